@@ -12,6 +12,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "environment/env_internal.h"
+#include "environment/formable.h"
 #include "environment/lists.h"
 #include "environment/sn_curves.h"
 #include "environment/spreading.h"
@@ -203,6 +204,24 @@ void AssignCells(int a, std::string_view field, std::string_view name, const Sea
   DEDYAC(JPUT, f.tab, a, f.fld, 1, m, db::TextArray{texts.data(), n, 8});
 }
 
+// The periods of the sea states of wave statistics record A that an accept
+// of S applies to.
+std::vector<float> ChosenPeriods(int a, const SeaStates& s) {
+  const env::Field spc = env::Lookup("WST.SPC"), hsi = env::Lookup("WST.HSI"), tzi = env::Lookup("WST.TZI");
+  int n = 0;
+  DEDYNE(spc.tab, a, spc.fld, n);
+  if (n <= 0) return {};
+  std::vector<float> hs(static_cast<std::size_t>(n)), tz(static_cast<std::size_t>(n)), periods;
+  int k = n;
+  DEDYAR(JGET, spc.tab, a, hsi.fld, 0, k, hs);
+  k = n;
+  DEDYAR(JGET, spc.tab, a, tzi.fld, 0, k, tz);
+  for (int i = 0; i < n; ++i)
+    if (s.all || (s.low_tz <= tz[i] && tz[i] <= s.upp_tz && s.low_hs <= hs[i] && hs[i] <= s.upp_hs))
+      periods.push_back(tz[i]);
+  return periods;
+}
+
 }  // namespace
 
 void EFAWSF(FText action, int& status) {
@@ -299,6 +318,24 @@ std::string ParametricShape(std::string_view type, std::string_view prefix, cons
   return name;
 }
 
+// Whether the general gamma shape of L and N cannot be formed for the sea
+// states of wave statistics NAME (record A) that S chooses, over the
+// frequencies of a run; true after the report.
+bool GammaRefused(std::string_view name, int a, float l, float n, const SeaStates& s) {
+  const std::string why = env::GammaFault(l, n, ChosenPeriods(a, s), env::RunFrequencies());
+  if (why.empty()) return false;
+  MSGPUT("The General Gamma spectrum shape with L =");
+  MSGARE(1, l, "Pretty", 0);
+  MSGATX(1, "and N =");
+  MSGARE(1, n, "Pretty", 0);
+  MSGATX(1, "cannot be formed for the sea states of wave statistics");
+  MSGATX(1, FTrim(name));
+  MSGATX(0, ": " + why + ".");
+  MSGPUT("No spectrum shape is assigned.");
+  MSGUSE(2);
+  return true;
+}
+
 void NotIssc(std::string_view name, std::string_view shape) {
   MSGPUT("Wave statistics");
   MSGATX(1, FTrim(name));
@@ -377,6 +414,10 @@ void EFAWSS(FText action, int& status) {
     MSGPUT("statistics of correct type for the ISSC");
     MSGPUT("spectrum.");
     MSGUSE(1);
+    status = 1;
+    return;
+  }
+  if (shape == 3 && GammaRefused(name, a, v[3], v[4], s)) {
     status = 1;
     return;
   }

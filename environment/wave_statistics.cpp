@@ -11,6 +11,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "environment/env_internal.h"
+#include "environment/formable.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -287,6 +288,48 @@ std::vector<std::string> NewShapeNames(int n) {
     if (env::FindByName(f.nam.tab, f.nam.fld, name) == -1) out.push_back(name);
   }
   return out;
+}
+
+// Whether the Ochi-Hubble spectrum of a cell of the all-parameter scatter
+// NAME (cells C) cannot be formed, as a fatigue run forms it over the
+// frequencies of the data set's wave directions (with none, the gamma
+// functions of its shapes only); true after the report of the first.
+bool OchiRefused(std::string_view name, const Cells& c) {
+  const float bound = env::OchiShapeBound();
+  const std::vector<float> grid = env::RunGrid(env::RunFrequencies());
+  for (int i = 0; i < c.size(); ++i) {
+    const std::size_t u = static_cast<std::size_t>(i);
+    float v[6];
+    for (std::size_t j = 0; j < 6; ++j) v[j] = c.columns[j][u];
+    const bool beyond = v[2] > bound || v[5] > bound;
+    const std::string why =
+        beyond ? std::string() : env::OchiFault(1.0f, v[1], v[2], v[0] != 0 ? v[3] / v[0] : 0.0f, v[4], v[5], grid);
+    if (!beyond && why.empty()) continue;
+    MSGPUT("The Ochi-Hubble spectrum of cell");
+    MSGAIN(1, i + 1);
+    MSGATX(1, "of wave statistics");
+    MSGATX(1, FTrim(name));
+    MSGATX(1, "cannot be formed with");
+    static constexpr const char* kLabels[6] = {
+        "Hs swell =", "Tp swell =", "shape swell =", "Hs wind =", "Tp wind =", "shape wind ="};
+    for (std::size_t j = 0; j < 6; ++j) {
+      if (j > 0) MSGATX(j == 5 ? 1 : 0, j == 5 ? "and" : ",");
+      MSGATX(1, kLabels[j]);
+      MSGARE(1, v[j], "Pretty", 0);
+    }
+    MSGATX(0, ":");
+    if (beyond) {
+      MSGATX(1, "a shape must not exceed");
+      MSGARE(1, bound, "Pretty", 0);
+      MSGATX(0, ".");
+    } else {
+      MSGATX(1, why + ".");
+    }
+    MSGPUT("The wave statistics are not stored.");
+    MSGUSE(2);
+    return true;
+  }
+  return false;
 }
 
 // ---- the stored record being changed ----
@@ -648,6 +691,7 @@ AskAgain Store(std::string_view act) {
   }
   Cells c;
   if (const AskAgain r = ReadCells(kind, occ, name, c); r != AskAgain::kStored) return r;
+  if (kind == 4 && OchiRefused(name, c)) return AskAgain::kNo;
   StoreScatter(kind, name, text, input, spectrum, c, old);
   env::CallHook("WSSNEW", name);
   EnsureShapes();

@@ -14,6 +14,7 @@ constexpr double kDmach[5] = {2.225073859E-308, 1.797693134E+308, 1.110223024625
 constexpr int kImach[16] = {5, 6, 7, 6, 32, 4, 2, 31, 2147483647, 2, 24, -127, 127, 56, -127, 127};
 
 struct ErrorState {
+  num::ErrorTrial* trial = nullptr;          // the innermost trial of the thread
   int number = 0;                            // pending error number, 0 for none
   int recovery = 2;                          // recovery switch (2: no recovery)
   int saved_number = 0;                      // last reported error number
@@ -74,6 +75,11 @@ void SETERR(std::string_view messg, int nmessg, int nerr, int iopt) {
   }
   std::string_view msg = messg.substr(0, std::min<size_t>({messg.size(), static_cast<size_t>(nmessg), 72}));
   std::string_view routine = RoutineOf(msg);
+  if (num::ErrorTrial* t = s.trial; t != nullptr && (iopt != 1 || t->warnings_ == num::ErrorTrial::Warnings::kKeep)) {
+    if (iopt != 1 && t->report_.empty())
+      t->report_ = FTrim(msg).empty() ? std::string("(no message)") : std::string(msg);
+    return;
+  }
   if (nerr == 0) {
     MSGPUT("ERROR    2 IN SETERR - CANNOT HAVE NERR=0");
     PutBlankLines(1);
@@ -145,6 +151,11 @@ void VERSION_11(FText module, FText subtitle, FText version, FText update, FText
 }
 
 namespace num {
+
+ErrorTrial::ErrorTrial(Warnings warnings) : warnings_(warnings), outer_(State().trial) { State().trial = this; }
+
+ErrorTrial::~ErrorTrial() { State().trial = outer_; }
+
 void ResetErrorStateForTests() { State() = ErrorState(); }
 
 std::function<bool()> SnapshotErrorStateForTests() {

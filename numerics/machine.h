@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -39,6 +40,34 @@ void ERRPRT();
 void VERSION_11(FText module, FText subtitle, FText version, FText update, FText fifth, FText date);
 
 namespace num {
+
+// While a trial lives, the fatal reports of the calling thread do not end
+// the program: the first is kept, the routine that reported goes on with
+// what it has, and the caller takes none of the values formed in the
+// trial once it failed. Recoverable reports are kept back as well, unless
+// WARNINGS is kDeliver (then they go out as always). Trials nest; the
+// innermost one takes the reports.
+class ErrorTrial {
+ public:
+  enum class Warnings { kKeep, kDeliver };
+  explicit ErrorTrial(Warnings warnings = Warnings::kKeep);
+  ~ErrorTrial();
+  ErrorTrial(const ErrorTrial&) = delete;
+  ErrorTrial& operator=(const ErrorTrial&) = delete;
+
+  // Whether a fatal report came.
+  bool failed() const { return !report_.empty(); }
+  // The message of the first fatal report ("DGAMMA  X SO BIG GAMMA
+  // OVERFLOWS"); empty when none came.
+  const std::string& report() const { return report_; }
+
+ private:
+  friend void ::SETERR(std::string_view messg, int nmessg, int nerr, int iopt);
+  Warnings warnings_;
+  ErrorTrial* outer_;
+  std::string report_;
+};
+
 // Clears the error state (tests only).
 void ResetErrorStateForTests();
 // The module's state kept; calling the result puts it back (false: it

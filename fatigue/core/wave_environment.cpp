@@ -442,7 +442,7 @@ int ReadRunEnvironment(std::string_view run_name, WaveEnvironment& e) {
     return -1;
   }
   wave::ReadBackDirections(e);
-  wave::FormSpectra(e);
+  if (!wave::FormSpectra(e)) return -1;
   wave::FormSpreading(e);
   return 0;
 }
@@ -472,7 +472,10 @@ bool Build(WaveEnvironment& e, bool put, int& status) {
     status = -1;
     return false;
   }
-  wave::FormSpectra(e);
+  if (!wave::FormSpectra(e)) {
+    status = -1;
+    return false;
+  }
   wave::FormSpreading(e);
   return true;
 }

@@ -63,8 +63,9 @@ bool SameFrequencies(const std::vector<float>& first, const std::vector<float>& 
 int BuildDirections(WaveEnvironment& e, bool put);
 void ReadBackDirections(WaveEnvironment& e);
 // Spectra of the classes, weights of the pairs, and the direction analysis
-// of a new run.
-void FormSpectra(WaveEnvironment& e);
+// of a new run. FormSpectra is false after the report of a class whose
+// shape cannot be formed (a damaged record): its values are left 0.
+bool FormSpectra(WaveEnvironment& e);
 void FormSpreading(WaveEnvironment& e);
 void AnalyseDirections(WaveEnvironment& e);
 

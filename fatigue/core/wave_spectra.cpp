@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
@@ -10,6 +11,7 @@
 #include "environment/spectra.h"
 #include "environment/spreading.h"
 #include "fatigue/core/wave_internal.h"
+#include "numerics/machine.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
@@ -31,13 +33,14 @@ std::vector<float> Points(Fld f, int rec) {
   return v;
 }
 
-void Spectrum(WaveEnvironment& e, int c) {
+// The spectrum of class C as its shape record gives it.
+void FormClass(WaveEnvironment& e, int c, std::string& type, std::vector<float>& par) {
   const FunFields f;
   const size_t k = static_cast<size_t>(c - 1);
   const float t = e.class_period[k], h = e.class_hs[k];
   const std::string& name = e.class_shape_name[k];
-  std::string type = "WAV-SHA-PM";
-  std::vector<float> par(7, 0.0f);
+  type = "WAV-SHA-PM";
+  par.assign(7, 0.0f);
   const int rec = FindText(f.nam, name);
   if (rec < 1) {
     MSGPUT("Wave spectrum shape with name");
@@ -96,6 +99,82 @@ void Spectrum(WaveEnvironment& e, int c) {
          &e.ti(1, 1, c));
 }
 
+template <typename T>
+bool AllFinite(const T* v, size_t n) {
+  return std::all_of(v, v + n, [](T x) { return std::isfinite(x); });
+}
+
+// Whether the values class C was given that carry a run are all finite
+// numbers: the ordinates, or for a class of the closed form its constants
+// and tables.
+bool FiniteClass(WaveEnvironment& e, int c) {
+  const size_t k = static_cast<size_t>(c - 1);
+  if (e.gamma_n[k] == 0) return AllFinite(&e.spectrum(1, c), static_cast<size_t>(e.NGRID));
+  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tc(0, 0, c), 20) &&
+         AllFinite(&e.tt(0, 0, c), 20) && (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
+}
+
+// The report of the shape of class C, of TYPE with the values PAR, that
+// cannot be formed for WHY.
+void TellUnformed(WaveEnvironment& e, int c, const std::string& type, const std::vector<float>& par,
+                  const std::string& why) {
+  const size_t k = static_cast<size_t>(c - 1);
+  MSGPUT("Wave spectrum shape");
+  MSGATX(1, FTrim(e.class_shape_name[k]));
+  MSGATX(1, "cannot be formed: its record is damaged.");
+  const auto value = [](const char* label, float v, bool last = false) {
+    MSGATX(1, label);
+    MSGARE(1, v, "Pretty", 0);
+    MSGATX(0, last ? ":" : ",");
+  };
+  if (type == "WAV-SHA-OCHIHUBB") {
+    MSGPUT("Ochi-Hubble with");
+    value("Tp swell =", e.class_period[k]);
+    value("shape swell =", par[1]);
+    value("Hs wind =", par[2]);
+    value("Tp wind =", par[3]);
+    value("shape wind =", par[4], true);
+  } else if (type == "WAV-SHA-GAMMA") {
+    MSGPUT("General Gamma with");
+    value("L =", par[1]);
+    value("N =", par[2]);
+    value("Tz =", e.class_period[k], true);
+  } else {
+    MSGPUT(std::string(FTrim(type)) + " with");
+    value("period =", e.class_period[k], true);
+  }
+  MSGATX(1, why + ".");
+  MSGUSE(2);
+}
+
+// Class C left 0.
+void ClearClass(WaveEnvironment& e, int c) {
+  const size_t k = static_cast<size_t>(c - 1);
+  e.gamma_l[k] = e.gamma_n[k] = e.gamma_a[k] = e.gamma_b[k] = 0;
+  std::fill_n(&e.spectrum(1, c), e.NGRID, 0.0f);
+  std::fill_n(&e.tc(0, 0, c), 20, 0.0);
+  std::fill_n(&e.tt(0, 0, c), 20, 0.0);
+  if (e.NOMG > 0) std::fill_n(&e.ti(1, 1, c), 8 * e.NOMG, 0.0);
+}
+
+// Class C formed with the gamma-function family's fatal reports taken as
+// a failure of its record; false, the class left 0, when it cannot be
+// formed, told unless its shape is among TOLD (which then holds it).
+bool Spectrum(WaveEnvironment& e, int c, std::vector<std::string>& told) {
+  std::string type;
+  std::vector<float> par;
+  num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
+  FormClass(e, c, type, par);
+  if (!trial.failed() && FiniteClass(e, c)) return true;
+  const std::string& name = e.class_shape_name[static_cast<size_t>(c - 1)];
+  if (std::find(told.begin(), told.end(), name) == told.end()) {
+    told.push_back(name);
+    TellUnformed(e, c, type, par, trial.failed() ? trial.report() : "its values are not finite numbers");
+  }
+  ClearClass(e, c);
+  return false;
+}
+
 }  // namespace
 
 Spreading ReadSpreading(const std::string& name, const Spreading& previous) {
@@ -129,8 +208,11 @@ Spreading ReadSpreading(const std::string& name, const Spreading& previous) {
   return other;
 }
 
-void FormSpectra(WaveEnvironment& e) {
-  for (int c = 1; c <= e.NTSP; ++c) Spectrum(e, c);
+bool FormSpectra(WaveEnvironment& e) {
+  bool formed = true;
+  std::vector<std::string> told;
+  for (int c = 1; c <= e.NTSP; ++c) formed = Spectrum(e, c, told) && formed;
+  return formed;
 }
 
 void FormSpreading(WaveEnvironment& e) {

@@ -156,6 +156,62 @@ TEST_F(GammaTest, IncompleteGammaDomainEdges) {
   EXPECT_TRUE(test_stub::CapturedLines().empty());
 }
 
+// Under a trial the reports that end the program fail the trial instead:
+// the first is kept, the program goes on, and once the trial is over the
+// same report ends the program again.
+TEST_F(GammaTest, ATrialTakesTheFatalReportsOfItsCalls) {
+  const struct {
+    const char* report;
+    double (*call)();
+  } cases[] = {
+      {"DGAMMA  X SO BIG GAMMA OVERFLOWS", [] { return DGAMMA(172.0); }},
+      {"DGAMMA  X IS A NEGATIVE INTEGER", [] { return DGAMMA(-2.0); }},
+      {"DGAMIC  X IS NEGATIVE", [] { return DGAMIC(1.5, -1.0); }},
+      {"DGAMIC  X = 0 AND A LE 0 SO DGAMIC IS UNDEFINED", [] { return DGAMIC(-1.0, 0.0); }},
+      {"D9GMIC  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION", [] { return D9GMIC(-1e17, 1e5, std::log(1e5)); }},
+      // Two reports: the first is kept.
+      {"DGAMMA  X IS 0", [] { return DGAMMA(0.0) + DGAMMA(172.0); }},
+      {"", [] { return DGAMMA(5.0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    num::ErrorTrial trial;
+    const double v = c.call();
+    EXPECT_EQ(trial.failed(), *c.report != 0);
+    EXPECT_EQ(trial.report(), c.report);
+    if (!trial.failed()) {
+      EXPECT_EQ(v, 24.0);
+    }
+  }
+  // Nothing was said and nothing is left pending.
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+  EXPECT_EQ(ERRSTA(1, 0, false), 0);
+}
+
+TEST_F(GammaTest, ATrialKeepsOrDeliversTheWarningsAndNests) {
+  {
+    num::ErrorTrial outer(num::ErrorTrial::Warnings::kDeliver);
+    DGAMMA(-3.0 + 1e-10);  // a warning: near a negative integer
+    EXPECT_EQ(test_stub::CapturedSeverities(), std::vector<int>{2});
+    {
+      num::ErrorTrial inner;
+      DGAMMA(-3.0 + 1e-10);
+      DGAMMA(172.0);
+      EXPECT_TRUE(inner.failed());
+    }
+    EXPECT_EQ(test_stub::CapturedSeverities().size(), 1u);
+    EXPECT_FALSE(outer.failed());
+    DGAMMA(200.0);
+    EXPECT_EQ(outer.report(), "DGAMMA  X SO BIG GAMMA OVERFLOWS");
+  }
+}
+
+TEST(GammaDeathTest, AFatalReportAfterATrialEndsTheProgram) {
+  test_stub::ClearCaptured();
+  { num::ErrorTrial trial; }
+  EXPECT_EXIT(DGAMMA(172.0), ExitedWithCode(1), "DGAMMA  X SO BIG GAMMA OVERFLOWS");
+}
+
 TEST(GammaDeathTest, SeriesThatCannotConvergeStop) {
   test_stub::ClearCaptured();
   const double inf = std::numeric_limits<double>::infinity();

@@ -5,7 +5,9 @@
 // The first byte chooses the routine; then each argument is read as
 // numerics/tools/special_values.h says. A fatal report of the error state is
 // taken as a sound end of the call: the wind-up routine throws back to the
-// target.
+// target. The gamma-function family also runs under an error trial (chosen
+// by the first byte too), where a routine goes on after its reports and
+// must still end soundly.
 //
 // Rate: about 6,600 inputs a second under ASan and UBSan (scripts/fuzz.sh, 60
 // s with the start, four targets at a time on a busy 8-core machine).
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,9 @@ struct FatalStop {};
 
 using fuzz::Reader;
 
-void Gamma(Reader& r, int which) {
+void Gamma(Reader& r, int which, bool trial) {
+  std::optional<num::ErrorTrial> under;
+  if (trial) under.emplace();
   double a = r.D(), x = r.D();
   switch (which) {
     case 0: DGAMMA(a); break;
@@ -197,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int sel = r.Byte();
   try {
     switch (sel % 4) {
-      case 0: Gamma(r, (sel / 4) % 10); break;
+      case 0: Gamma(r, (sel / 4) % 10, (sel / 40) % 2 == 1); break;
       case 1: Linear(r, (sel / 4) % 4); break;
       case 2: Geometry(r, (sel / 4) % 8); break;
       case 3: Sorting(r, (sel / 4) % 5); break;

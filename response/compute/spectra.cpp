@@ -11,8 +11,10 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "environment/access.h"
+#include "environment/formable.h"
 #include "environment/helpers.h"
 #include "environment/spectra.h"
+#include "numerics/machine.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/frequency_rows.h"
 #include "runtime/messages/messag.h"
@@ -168,6 +170,76 @@ std::string Pretty(float v, int ndig, int room) {
   int len = 0;
   WFRTOC(v, "Left", "Pretty", ndig, FText(t), room, len);
   return Trimmed(t);
+}
+
+// The values of kind K (inputs IN, series value V) that name a spectrum.
+std::vector<std::pair<const char*, float>> Values(Kind k, const Inputs& in, float v) {
+  switch (k) {
+    case Kind::kGamma: return {{"Hs =", in.hs}, {"Tz =", v}, {"L =", in.l}, {"N =", in.n}};
+    case Kind::kJonswap:
+      if (in.code == 12)
+        return {
+            {"Alpha =", in.alpha}, {"OmegaP =", v}, {"Gamma =", in.gamma}, {"Sigma A =", in.sa}, {"Sigma B =", in.sb}};
+      return {{"Hs =", in.hs}, {"Tz =", v}, {"Gamma =", in.gamma}, {"Sigma A =", in.sa}, {"Sigma B =", in.sb}};
+    case Kind::kPm: return {{"Hs =", in.hs}, {"Tz =", v}};
+    case Kind::kTorsethaugen: return {{"Hs =", in.hs}, {"Tp =", v}};
+    case Kind::kOchi:
+      return {{"Hs swell =", in.ochi[0]}, {"Tp swell =", in.ochi[1]}, {"shape swell =", in.ochi[2]},
+              {"Hs wind =", in.ochi[3]},  {"Tp wind =", in.ochi[4]},  {"shape wind =", in.ochi[5]}};
+    case Kind::kIssc: return {{"Hs =", in.hs}, {"T1 =", v}};
+  }
+  return {};
+}
+
+// Why the spectrum of kind K with the inputs IN and the series value V
+// cannot be formed on GRID: a shape of the Ochi-Hubble spectrum beyond the
+// gamma function's reach, the first fatal report of the gamma-function
+// family, or values (ordinates S, parameters PAR) that are not finite
+// numbers; empty when formed.
+std::string Unformed(Kind k, const Inputs& in, float v, const float* grid, float* s, std::vector<float>& par,
+                     bool& refused) {
+  refused = false;
+  const float bound = env::OchiShapeBound();
+  if (k == Kind::kOchi && (in.ochi[2] > bound || in.ochi[5] > bound))
+    return "a shape must not exceed " + Pretty(bound, 5, 16);
+  num::ErrorTrial trial;
+  refused = !Evaluate(k, in, v, grid, s, par);
+  std::string why;
+  if (k == Kind::kGamma && !trial.failed()) why = env::GammaFault(in.l, in.n, {&v, 1}, {grid, kGridPoints});
+  if (trial.failed()) return trial.report();
+  // The responses to a general gamma spectrum take its closed form, not
+  // its ordinates.
+  const auto finite = [](float x) { return std::isfinite(x); };
+  if (why.empty() &&
+      !((k == Kind::kGamma || std::all_of(s, s + kGridPoints, finite)) && std::all_of(par.begin(), par.end(), finite)))
+    why = "its values are not finite numbers";
+  return why;
+}
+
+// The ordinates S and parameters PAR of the spectrum NAME of kind K as
+// Evaluate forms them; false when the formula refuses, or after the report
+// of a spectrum that cannot be formed (CHANGE: the one changed).
+bool Formed(Kind k, const Inputs& in, float v, const float* grid, float* s, std::vector<float>& par,
+            std::string_view name, bool change) {
+  static constexpr const char* kTitles[] = {"General Gamma", "JONSWAP",     "Pierson Moskowitz",
+                                            "Torsethaugen",  "Ochi-Hubble", "ISSC"};
+  bool refused = false;
+  const std::string why = Unformed(k, in, v, grid, s, par, refused);
+  if (why.empty()) return !refused;
+  MSGPUT(std::string(kTitles[static_cast<int>(k)]) + " spectrum");
+  MSGATX(1, Trimmed(name));
+  MSGATX(1, "cannot be formed with");
+  const auto values = Values(k, in, v);
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    if (j > 0) MSGATX(j + 1 == values.size() ? 1 : 0, j + 1 == values.size() ? "and" : ",");
+    MSGATX(1, values[j].first);
+    MSGARE(1, values[j].second, "Pretty", 0);
+  }
+  MSGATX(0, ":");
+  MSGATX(1, why + ".");
+  MSGPUT(change ? "The wave spectrum is not changed" : "No wave spectrum is created");
+  MSGUSE(2);
+  return false;
 }
 
 void Refuse(std::initializer_list<const char*> lines) {
@@ -359,7 +431,7 @@ void Create(Kind k, int mode, int param, int& status) {
       continue;
     }
     std::vector<float> par;
-    if (!Evaluate(k, in, v, grid.data(), s.data(), par) ||
+    if (!Formed(k, in, v, grid.data(), s.data(), par, nm, false) ||
         !Store(nm, info.typ, ds, kFreqLabel, kDensLabel, par, grid.data(), s.data(), kGridPoints)) {
       status = 1;
       continue;
@@ -518,7 +590,7 @@ void Change(Kind k, int& status) {
   }
   const bool ok = ReadSingle(k, in.code == 12, in, v);
   std::vector<float> par;
-  if (!ok || !Evaluate(k, in, v, grid.data(), s.data(), par) ||
+  if (!ok || !Formed(k, in, v, grid.data(), s.data(), par, name, true) ||
       !Store(name, c.type, descr, c.text.substr(72, 72), c.text.substr(144, 72), par, grid.data(), s.data(),
              kGridPoints)) {
     status = 1;

@@ -12,6 +12,7 @@
 #include "environment/moments.h"
 #include "environment/spectra.h"
 #include "environment/spreading.h"
+#include "numerics/machine.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/spectral_internal.h"
 #include "response/store/finite.h"
@@ -131,7 +132,8 @@ bool LoadSpectrum(std::string_view name, WaveSpectrum& spec) {
 
 int DefinitionForms(const WaveSpectrum& spec) { return spec.type == "WAV-SPC-TH" ? 2 : 1; }
 
-bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form) {
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form,
+                      std::string* fault) {
   const int n = static_cast<int>(x.size());
   s.assign(x.size(), 0.0f);
   if (spec.type == "WAV-SPC-USER") {
@@ -152,6 +154,7 @@ bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std
   const std::vector<float>& p = spec.par;
   float hs = p[1], t = p[2], alpha = p[4], wp = p[3];
   int st = 0;
+  num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
   if (spec.type == "WAV-SPC-PM") {
     EFSPEC(1, n, x.data(), s.data(), hs, t, alpha, wp, 0.0f, 0, 0, 0, 0, st);
   } else if (spec.type == "WAV-SPC-ISSC") {
@@ -173,7 +176,8 @@ bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std
   } else {
     return false;
   }
-  return st == 0;
+  if (trial.failed() && fault != nullptr) *fault = trial.report();
+  return st == 0 && !trial.failed();
 }
 
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s) {
@@ -303,12 +307,16 @@ std::vector<float> CircleShares(const std::vector<float>& dirs) {
 
 namespace {
 
-// Refuses the moments of T under SPEC for WHY; false.
-bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::string& why) {
-  NotKept(
-      {"Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " + Trimmed(spec.name) + ":",
-       why, "No result is formed from it"});
+// Refuses the moments of T under SPEC for WHY (its lines); false.
+bool NotFormed(const TransferData& t, const WaveSpectrum& spec, std::vector<std::string> why) {
+  why.insert(why.begin(), "Response variable " + t.name + " " + AtDirection(t.dir) + " under wave spectrum " +
+                              Trimmed(spec.name) + ":");
+  why.emplace_back("No result is formed from it");
+  NotKept(why);
   return false;
+}
+bool NotFormed(const TransferData& t, const WaveSpectrum& spec, const std::string& why) {
+  return NotFormed(t, spec, std::vector<std::string>{why});
 }
 
 // Fewer grid points than this on a transfer function's frequency range
@@ -523,8 +531,9 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
   e = DensityEntry{spec.type, spec.par, w, s, spec.table_w, spec.table_s, false, 0, {}, {}};
   const std::vector<float> sub = Subdivisions(w);
   std::vector<float> defined;
+  std::string fault;
   for (int form = 0; form < DefinitionForms(spec) && !e.formula; ++form) {
-    if (!DefinedDensities(spec, sub, defined, form)) continue;
+    if (!DefinedDensities(spec, sub, defined, form, &fault)) continue;
     float top = 0, off = 0;
     for (float own : defined) top = std::max(top, std::fabs(own));
     for (std::size_t i = 0; i < w.size(); ++i) {
@@ -535,6 +544,13 @@ DensityEntry& CachedDensities(const WaveSpectrum& spec, const std::vector<float>
     const bool finite = std::all_of(defined.begin(), defined.end(), [](float x) { return std::isfinite(x); });
     e.formula = finite && (spec.type == "WAV-SPC-USER" || off <= kDefinitionTolerance * top);
     e.form = form;
+  }
+  if (!e.formula && !fault.empty()) {
+    MSGPUT("The record of wave spectrum");
+    MSGATX(1, Trimmed(spec.name));
+    MSGATX(1, "is damaged: its parameters cannot be formed (" + fault + ").");
+    MSGPUT("Its stored densities are used.");
+    MSGUSE(1);
   }
   e.sub = e.formula ? std::move(defined) : LinearDensities(w, s, sub);
   return e;
@@ -665,7 +681,13 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
     if (!AllFit(mod)) return NotFormed(t, spec, "its squared transfer function |H|^2 is beyond single precision");
     float mm[3] = {0, 0, 0};
     int ierr = 0;
+    num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
     EFSMDR(nt, t.w.data(), mod.data(), spec.par[1], spec.par[2], spec.par[4], spec.par[5], mm, ierr);
+    if (trial.failed())
+      return NotFormed(
+          t, spec,
+          {"its record is damaged: General Gamma with L = " + Number(spec.par[4]) + " and N = " + Number(spec.par[5]),
+           "cannot be formed (" + trial.report() + ")"});
     if (ierr != 0) {
       MSGPUT("The moments of the general gamma spectrum $$$$$$$$ are not formed");
       MSGTXT(Trimmed(spec.name));

@@ -37,8 +37,11 @@ int DefinitionForms(const WaveSpectrum& spec);
 // definition of the form FORM: a parametric spectrum by its formula and
 // parameters (a JONSWAP under the gravity its parameters were formed
 // with), a user spectrum linear between its table's frequencies. False for
-// a type without one (general gamma, directional).
-bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form = 0);
+// a type without one (general gamma, directional), and for parameters the
+// gamma-function family cannot form (a damaged record), FAULT then its
+// first fatal report.
+bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std::vector<float>& s, int form = 0,
+                      std::string* fault = nullptr);
 // The frequencies and densities of a directional spectrum at DIR degrees.
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
 

@@ -1,0 +1,291 @@
+// Values a wave spectrum cannot be formed with, as a user types them and as
+// a database holds them. A command that takes them (CREATE WAVE-STATISTICS
+// of an all-parameter scatter, ASSIGN WAVE-SPECTRUM-SHAPE, DALMURIN's
+// CREATE and CHANGE WAVE-SPECTRUM) refuses them with the shape and the
+// values, stores nothing and the next command goes on; values that can be
+// formed, however large, are stored and their journal replays to them. A
+// database holding such a value opens in both programs and both modes,
+// and the command that uses it tells the damaged record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/tests/command_runs.h"
+#include "app/tests/run_vergol.h"
+#include "app/tests/stored_data.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vtest::commands;
+
+// The example's folder with its database made by LINES in BASE (the
+// fatigue example's with its runs when RUNS).
+void MakeBase(const fs::path& base, Example e, const std::string& lines, bool runs = false) {
+  std::string example = ExampleFolder(base, e);
+  if (e == Example::kFatigue && !runs) example = example.substr(0, example.find("RUN FATIGUE-CHECK"));
+  const RunResult made = RunIn(base, e, "New", "setup.txt", example + lines);
+  ASSERT_EQ(made.code, 0) << made.out;
+}
+
+// A copy of the folder BASE as TO.
+fs::path Copy(const fs::path& base, const fs::path& to) {
+  fs::copy(base, to, fs::copy_options::recursive);
+  return to;
+}
+
+// The results of JOBS (each a run of the program), at most four running at
+// a time.
+std::vector<RunResult> RunBatched(const std::vector<std::function<RunResult()>>& jobs) {
+  constexpr size_t kBatch = 4;
+  std::vector<RunResult> results;
+  for (size_t first = 0; first < jobs.size(); first += kBatch) {
+    std::vector<std::future<RunResult>> running;
+    for (size_t i = first; i < std::min(jobs.size(), first + kBatch); ++i)
+      running.push_back(std::async(std::launch::async, jobs[i]));
+    for (auto& f : running) results.push_back(f.get());
+  }
+  return results;
+}
+
+// What the journal in DIR of example E holds after its first SIZE bytes.
+std::string JournalAfter(const fs::path& dir, Example e, size_t size) {
+  return vtest::ReadWholeFile((dir / Journal(e)).string()).substr(size);
+}
+
+// DALMURIN's example with an Ochi-Hubble spectrum to change.
+const std::string kDalmurinSpectra = "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n";
+
+// After each command: a print, to show that the program goes on.
+const char* const kFatigueNext = "SELECT ELEMENTS ONLY ALL";
+const char* const kDalmurinNext = "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE JS4 )";
+
+TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
+  vtest::TempDir dir("spectrum_values");
+  const fs::path bases[2] = {dir.path() / "fatigue", dir.path() / "dalmurin"};
+  ASSERT_NO_FATAL_FAILURE(MakeBase(bases[0], Example::kFatigue, ""));
+  ASSERT_NO_FATAL_FAILURE(MakeBase(bases[1], Example::kDalmurin, kDalmurinSpectra));
+  const auto next = [](Example e) { return std::string(e == Example::kFatigue ? kFatigueNext : kDalmurinNext); };
+  const std::string all_param = "CREATE WAVE-STATISTICS AP1 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY";
+  const struct {
+    Example example;
+    std::string line;
+    std::vector<const char*> refusal;  // none: the values are formed and stored
+  } cases[] = {
+      // General gamma fails where L and N meet, over the run's frequencies.
+      {Example::kFatigue,
+       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 600 4 ALL",
+       {"The General Gamma spectrum shape with L = 600.0 and N = 4.0 cannot be", "D9LGIT",
+        "No spectrum shape is assigned."}},
+      {Example::kFatigue,
+       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 5 300 ALL",
+       {"L = 5.0 and N = 300.0 cannot be", "DGAMIC", "No spectrum shape is assigned."}},
+      {Example::kFatigue, "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 300 4 ALL", {}},
+      {Example::kFatigue,
+       all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 172 2 6 1 0.5 )",
+       {"The Ochi-Hubble spectrum of cell 2 of wave statistics AP1 cannot be", "172.0", "171.61.",
+        "The wave statistics are not stored."}},
+      // Its ordinates over the run's frequencies are not finite.
+      {Example::kFatigue,
+       all_param + " ( ONLY 2 10 2 1 5 20 0.5 )",
+       {"The Ochi-Hubble spectrum of cell 1", "not finite", "The wave statistics are not stored."}},
+      {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 5 2 6 1 0.5 )", {}},
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM GS 'x' OCHI-HUBBLE SINGLE 2 12 172 3 8 2",
+       {"Ochi-Hubble spectrum GS cannot be formed with", "171.61.", "No wave spectrum is created"}},
+      {Example::kDalmurin,
+       "CHANGE WAVE-SPECTRUM OH 'x' OCHI-HUBBLE 2 12 3 3 8 172",
+       {"Ochi-Hubble spectrum OH cannot be formed with", "172.0", "171.61.", "The wave spectrum is not changed"}},
+      {Example::kDalmurin, "CHANGE WAVE-SPECTRUM OH 'x' OCHI-HUBBLE 2 12 3 3 8 4", {}},
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM TC 'x' TORSETHAUGEN SINGLE 2E6 10",
+       {"Torsethaugen spectrum TC cannot be formed with Hs = 2.0E+06 and Tp = 10.0", "X SO BIG GAMMA OVERFLOWS.",
+        "No wave spectrum is created"}},
+      // Its Tz is not a number.
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM TC 'x' TORSETHAUGEN SINGLE 1E6 10",
+       {"Torsethaugen spectrum TC cannot be formed with Hs = 1.0E+06", "not finite"}},
+      {Example::kDalmurin, "CREATE WAVE-SPECTRUM TC 'x' TORSETHAUGEN SINGLE 3 10", {}},
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA FULL-RANGE 6 7 1 600 4",
+       {"General Gamma spectrum GG1 cannot be formed", "General Gamma spectrum GG2 cannot be formed"}},
+      {Example::kDalmurin, "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA SINGLE 1 7 150 4", {}},
+  };
+  // Each case and the next command alone on copies of the bases; then the
+  // next command alone on each base.
+  std::vector<std::function<RunResult()>> jobs;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    const int b = c.example == Example::kFatigue ? 0 : 1;
+    const fs::path d = Copy(bases[b], dir.path() / ("case" + std::to_string(k)));
+    jobs.emplace_back(
+        [d, &c, next] { return RunIn(d, c.example, "Old", "typed.txt", c.line + "\n" + next(c.example) + "\n"); });
+  }
+  for (int b = 0; b < 2; ++b) {
+    const Example e = b == 0 ? Example::kFatigue : Example::kDalmurin;
+    const fs::path d = Copy(bases[b], dir.path() / ("control" + std::to_string(b)));
+    jobs.emplace_back([d, e, next] { return RunIn(d, e, "Old", "typed.txt", next(e) + "\n"); });
+  }
+  const std::vector<RunResult> runs = RunBatched(jobs);
+  std::string unchanged[2];
+  for (int b = 0; b < 2; ++b) {
+    const RunResult& r = runs[std::size(cases) + static_cast<size_t>(b)];
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Example e = b == 0 ? Example::kFatigue : Example::kDalmurin;
+    unchanged[b] = vtest::StoredData(dir.path() / ("control" + std::to_string(b)) / Database(e));
+  }
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.line);
+    const int b = c.example == Example::kFatigue ? 0 : 1;
+    const fs::path d = dir.path() / ("case" + std::to_string(k));
+    const RunResult& r = runs[k];
+    const bool formed = c.refusal.empty();
+    EXPECT_EQ(r.code, formed ? 0 : 2) << r.out;
+    if (!formed) {
+      std::vector<const char*> said = c.refusal;
+      said.push_back(c.example == Example::kFatigue ? "Number of Elements" : "JS4 ");
+      EXPECT_TRUE(InOrder(r.out, said));
+    }
+    EXPECT_EQ(r.out.find("SYSTEM ERROR"), std::string::npos) << r.out;
+    const size_t before = vtest::ReadWholeFile((bases[b] / Journal(c.example)).string()).size();
+    const std::string journaled = JournalAfter(d, c.example, before);
+    const std::vector<std::string> lines =
+        formed ? std::vector<std::string>{c.line, next(c.example)} : std::vector<std::string>{next(c.example)};
+    EXPECT_EQ(CommandLines(journaled), lines) << journaled;
+    const std::string stored = vtest::StoredData(d / Database(c.example));
+    if (!formed) {
+      EXPECT_EQ(vtest::StoredDifference(unchanged[b], stored), "");
+      continue;
+    }
+    EXPECT_NE(vtest::StoredDifference(unchanged[b], stored), "");
+    // The journal's replay into a copy of the base stores the same.
+    const fs::path replay = Copy(bases[b], dir.path() / ("replay" + std::to_string(k)));
+    const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
+    EXPECT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(replay / Database(c.example))), "");
+  }
+}
+
+// The other program's database and journal: the folder DIR's of example
+// E under the names of the other.
+Example Other(const fs::path& dir, Example e) {
+  const Example other = e == Example::kFatigue ? Example::kDalmurin : Example::kFatigue;
+  fs::rename(dir / Database(e), dir / Database(other));
+  fs::rename(dir / Journal(e), dir / Journal(other));
+  return other;
+}
+
+// A value stored that cannot be formed: word WORD of the parameters of the
+// last function record, the record that SETUP made last, set to VALUE.
+// The database opens in line mode and in graphics mode, and in the other
+// program in both; USE tells the damaged record (TOLD, in order) and ends
+// with status CODE in line mode, and in graphics mode tells it in the
+// message log.
+TEST(SpectrumValues, ADatabaseHoldingOneOpensAndTellsWhereItIsUsed) {
+  vtest::TempDir dir("spectrum_stored");
+  const std::string run = "SELECT ELEMENTS ONLY ALL\nRUN FATIGUE-CHECK R2 'again' ELEMENT-FATIGUE-CHECK YES";
+  const std::string response = "CREATE RESPONSE-SPECTRUM ( ONLY HEAVE ) ( ONLY 180 ) ( ONLY S ) NONE";
+  const struct {
+    Example example;
+    std::string setup;
+    int word;
+    float value;
+    std::string use;
+    std::vector<const char*> told;
+    int code;
+  } cases[] = {
+      {Example::kFatigue,
+       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 5 4 ALL",
+       2,
+       600,
+       run,
+       {"Wave spectrum shape PDGM1 cannot be formed: its record is damaged.", "600.0", "D9LGIT",
+        "Run attempt R2 failed!!."},
+       2},
+      {Example::kFatigue,
+       "CREATE WAVE-STATISTICS AP1 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY\n"
+       "    ( ONLY 2 10 2 1 5 1 0.5 3 12 2 2 6 1 0.5 )\n"
+       "ASSIGN WAVE-STATISTICS 90 AP1",
+       2,
+       172,
+       run,
+       {"Wave spectrum shape PDOH2 cannot be formed: its record is damaged.", "172.0", "X SO BIG GAMMA OVERFLOWS.",
+        "Run attempt R2 failed!!."},
+       2},
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM S 'Gamma' GENERAL-GAMMA SINGLE 2 7 5 4",
+       5,
+       600,
+       response,
+       {"under wave spectrum S:", "its record is damaged", "600", "D9LGIT"},
+       2},
+      // The stored densities stand for a definition that cannot be formed.
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM S 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2",
+       6,
+       172,
+       response,
+       {"The record of wave spectrum S is damaged:", "OVERFLOWS", "Its stored densities are used.",
+        "Created response spectrum"},
+       0},
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM S 'Two peaks' TORSETHAUGEN SINGLE 3 10",
+       2,
+       2e6,
+       response,
+       {"The record of wave spectrum S is damaged:", "OVERFLOWS", "Its stored densities are used.",
+        "Created response spectrum"},
+       0},
+  };
+  // In line mode: the use, the start, and the start in the other program.
+  std::vector<std::function<RunResult()>> jobs;
+  std::vector<fs::path> graphics, other_graphics;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    const fs::path base = dir.path() / ("base" + std::to_string(k));
+    ASSERT_NO_FATAL_FAILURE(MakeBase(base, c.example, c.setup + "\n", true));
+    ASSERT_TRUE(vtest::SetStoredReal(base / Database(c.example), 1, "FUN", "PAR", 0, c.word, c.value));
+    const std::string n = std::to_string(k);
+    jobs.emplace_back(
+        [&c, d = Copy(base, dir.path() / ("use" + n))] { return RunIn(d, c.example, "Old", "use.txt", c.use + "\n"); });
+    jobs.emplace_back(
+        [&c, d = Copy(base, dir.path() / ("start" + n))] { return RunIn(d, c.example, "Old", "start.txt", ""); });
+    const fs::path other = Copy(base, dir.path() / ("other" + n));
+    jobs.emplace_back([e = Other(other, c.example), other] { return RunIn(other, e, "Old", "start.txt", ""); });
+    graphics.push_back(Copy(base, dir.path() / ("graphics" + n)));
+    other_graphics.push_back(Copy(base, dir.path() / ("othergraphics" + n)));
+  }
+  const std::vector<RunResult> runs = RunBatched(jobs);
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.setup);
+    const RunResult& used = runs[3 * k];
+    EXPECT_EQ(used.code, c.code) << used.out;
+    EXPECT_TRUE(InOrder(used.out, c.told));
+    for (const RunResult& started : {runs[3 * k + 1], runs[3 * k + 2]}) {
+      EXPECT_EQ(started.code, 0) << started.out;
+      EXPECT_EQ(started.out.find("SYSTEM ERROR"), std::string::npos) << started.out;
+    }
+    // Graphics mode, one run at a time (its script is the environment's).
+    std::vector<std::string> typed;
+    for (size_t at = 0, end = 0; at <= c.use.size(); at = end + 1) {
+      end = std::min(c.use.find('\n', at), c.use.size());
+      typed.push_back(c.use.substr(at, end - at));
+    }
+    typed.emplace_back("EXIT");
+    const RunResult shown = RunInGraphics(graphics[k], c.example, typed);
+    EXPECT_EQ(shown.code, 0) << shown.out;
+    EXPECT_TRUE(InOrder(vtest::ReadWholeFile((graphics[k] / "VERGOL.MLG").string()), c.told));
+    const RunResult other = RunInGraphics(other_graphics[k], Other(other_graphics[k], c.example), {"EXIT"});
+    EXPECT_EQ(other.code, 0) << other.out;
+  }
+}
+
+}  // namespace
