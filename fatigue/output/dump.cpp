@@ -424,7 +424,10 @@ void sf::dump::DumpStoredRun(const Run& r, const RunDescription& d, int& status)
   // leaves a file it would have replaced as it was.
   const std::vector<int> elements = hot_run ? std::vector<int>{} : ChosenElements(p);
   const std::vector<std::string> hotspots = hot_run ? ChosenHotspots(p, run) : std::vector<std::string>{};
-  if (elements.empty() && hotspots.empty()) return;
+  if (elements.empty() && hotspots.empty()) {
+    if (!hot_run) status = 1;  // no element chosen fails the command
+    return;
+  }
   // The first failed write or close of the files; also the status.
   const auto close = [&] {
     int cs = 0;
