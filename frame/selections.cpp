@@ -270,6 +270,11 @@ void FSMCPY(std::string_view selection, std::string_view name, int& status) {
     DMREMO(target, ds, 0, mem.tab);
   } else {
     DMNEWS(target);
+    // A set the database cannot make (a full disk) has been told there.
+    if (target <= 0) {
+      status = -1;
+      return;
+    }
     DMADDT(target, ds, 0, mem.tab);
     frm::PutText(sets.tab, target, sets.fld, FPadded(name, 8));
   }

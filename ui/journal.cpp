@@ -1,5 +1,9 @@
 #include "ui/journal.h"
 
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +44,8 @@ struct JournalState {
   int continuation = 0;
   int replaced = 0;
   bool failed = false;  // a write failure was reported
+  bool cut = false;     // a write to this file failed: it takes no more commands
+  long long whole = 0;  // the file's size after its last write that went through
   const char* (*closingNote)() = nullptr;
 };
 
@@ -48,15 +54,34 @@ JournalState& J() {
   return j;
 }
 
-// Sends what was written to the file; the first failure of the file is
-// reported and counted as a failed command.
+// The size of the journal's file; 0 when it has none (a device).
+long long FileSize(std::FILE* f) {
+  struct stat st {};
+  return ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
+}
+
+// Sends what was written to the file. A write that fails is taken back:
+// the file is cut back to the end of the last write that went through, so
+// that it holds whole lines only, and takes no more commands (a replay
+// must not skip one). The first failure is reported and counted as a
+// failed command.
 void Flush() {
   JournalState& j = J();
   if (!j.stream) return;
-  const bool ok = std::fflush(j.stream) == 0 && !std::ferror(j.stream);
-  if (ok || j.failed) return;
+  if (std::fflush(j.stream) == 0 && !std::ferror(j.stream)) {
+    j.whole = FileSize(j.stream);
+    return;
+  }
+  const int why = errno;
+  __fpurge(j.stream);
+  std::clearerr(j.stream);
+  [[maybe_unused]] const int cut =
+      FileSize(j.stream) > j.whole ? ::ftruncate(fileno(j.stream), static_cast<off_t>(j.whole)) : 0;
+  std::fseek(j.stream, static_cast<long>(j.whole), SEEK_SET);
+  j.cut = true;
+  if (j.failed) return;
   j.failed = true;
-  const std::string t = "Journal file could not be written: " + j.name + ": " + std::strerror(errno) + "\n";
+  const std::string t = "Journal file could not be written: " + j.name + ": " + std::strerror(why) + "\n";
   FiOutAdd(t.c_str());
   FiOutFlush(102, nullptr);
   rt::CountFailure();
@@ -128,6 +153,8 @@ bool OpenStream(const std::string& name, bool overwrite) {
   if (!f) return false;
   J().stream = f;
   J().name = name;
+  J().cut = false;
+  J().whole = FileSize(f);
   WriteHeader();
   return true;
 }
@@ -486,7 +513,7 @@ void FiJnlDiscard(int mode) {
 void FiJnlWrite(int suppress, int discard) {
   ui::journal::Format(suppress);
   ui::journal::JournalState& j = J();
-  if (j.stream) {
+  if (j.stream && !j.cut) {
     for (const std::string& f : j.fragments) std::fprintf(j.stream, "%s", f.c_str());
     j.fragments.clear();
     ui::journal::Flush();
@@ -507,7 +534,7 @@ void FiJnlShowPending() {
 int FiJnlAnyPending() { return J().log.empty() ? 0 : 1; }
 
 void FiJnlDumpLine(const char* text) {
-  if (!J().stream) return;
+  if (!J().stream || J().cut) return;
   std::fprintf(J().stream, "%%%% Dump   : %s\n", text ? text : "");
   ui::journal::Flush();
 }

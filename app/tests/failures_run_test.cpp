@@ -292,13 +292,16 @@ const Case kCases[] = {
      .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
      .folder = "sub.jnl",
      .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"}},
+    // One of the command line refuses the start: the lines of standard
+    // input are not read.
     {.what = "a folder named as the command file",
      .database = kExample,
      .commands = "PRINT RUN\nEXIT\n",
      .kind = kFailed,
-     .messages = {"Cannot open file: sub.jnl", "Print Run finished"},
+     .messages = {"Cannot open file: sub.jnl"},
      .folder = "sub.jnl",
-     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl"},
+     .unsaid = {"Reading from file: sub.jnl", "Closing input file: sub.jnl", "Print Run finished",
+                "Current Superelement is"},
      .args = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old /COMMAND-FILE=sub.jnl"},
     {"a refused definition before a run",
      kExample,
@@ -420,7 +423,7 @@ const Case kCases[] = {
      .errors = {"Failed to OPEN DATABASE file", "./NOPE.MOD", "An error occured during initialization"}},
     // A command file of the command line that cannot be opened is a start
     // that failed, in graphics mode as in line mode: its reason on standard
-    // error, status 2, the database closed as at EXIT.
+    // error, status 2, before the database is opened.
     {.what = "a command file that is not there, in graphics mode",
      .database = kExample,
      .commands = "EXIT\n",
@@ -428,7 +431,6 @@ const Case kCases[] = {
      .messages = {},
      .prepare = StandardErrorApart,
      .args = "/DISPLAY-DEVICE=DUMMY /COMMAND-FILE=nonexistent.inp /PREFIX=./ /NAME=FATIGUE /STATUS=Old",
-     .logged = {"Cannot open file: nonexistent.inp", "Your VERGOL session is terminated"},
      .errors = {"Cannot open file: nonexistent.inp"}},
     {.what = "a folder as the command file, in graphics mode on an X server",
      .database = kExample,
@@ -438,7 +440,6 @@ const Case kCases[] = {
      .prepare = StandardErrorApart,
      .folder = "sub.jnl",
      .args = "/COMMAND-FILE=sub.jnl /PREFIX=./ /NAME=FATIGUE /STATUS=Old",
-     .logged = {"Cannot open file: sub.jnl", "Your VERGOL session is terminated"},
      .errors = {"Cannot open file: sub.jnl"},
      .x_server = true},
     {.what = "a DALMURIN command file that is not there, in graphics mode",
@@ -449,7 +450,6 @@ const Case kCases[] = {
      .prepare = StandardErrorApart,
      .args = "/DISPLAY-DEVICE=DUMMY /MENUFILE=" VERGOL_SOURCE_DIR
              "/examples/dalmurin/dalmurin.mnu /COMMAND-FILE=nonexistent.inp /PREFIX=./ /NAME=T /STATUS=Old",
-     .logged = {"Cannot open file: nonexistent.inp"},
      .errors = {"Cannot open file: nonexistent.inp"}},
     {.what = "a graphics start",
      .database = kExample,
@@ -907,6 +907,40 @@ TEST_F(Failures, AMissingResultsFileEndsTheStartAndLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("has previously NOT BEEN CLOSED properly"), std::string::npos) << r.out;
   EXPECT_EQ(Printed(d / "AGAIN.LIS"), BasePrint());
+}
+
+// A command file of the command line that cannot be opened refuses the
+// start before anything is made, in both modes and both programs: status
+// 2 and the reason, and the folder as it was (no database, journal or
+// message log to block the retry); the same command line, the file there,
+// starts and makes them.
+TEST(CommandFileStart, ACommandFileThatCannotBeOpenedMakesNothing) {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const char* const dalmurin = " /MENUFILE=" VERGOL_SOURCE_DIR "/examples/dalmurin/dalmurin.mnu";
+  const struct {
+    const char* what;
+    std::string args;
+  } starts[] = {
+      {"line mode", "-L"},
+      {"graphics mode", "/DISPLAY-DEVICE=DUMMY"},
+      {"DALMURIN in line mode", std::string("-L") + dalmurin},
+      {"DALMURIN in graphics mode", std::string("/DISPLAY-DEVICE=DUMMY") + dalmurin},
+  };
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.what);
+    vtest::TempDir dir{"command_file_start"};
+    const fs::path d = dir.path();
+    const std::string args = s.args + " /COMMAND-FILE=later.inp /PREFIX=./ /NAME=FATIGUE /STATUS=New";
+    RunResult r = RunVergol(d, args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("Cannot open file: later.inp"), std::string::npos) << r.out;
+    for (const auto& made : fs::directory_iterator(d)) ADD_FAILURE() << "made: " << made.path().filename();
+
+    std::ofstream(d / "later.inp") << "EXIT\n";
+    r = RunVergol(d, args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* file : {"FATIGUE.MOD", "FATIGUE.JNL", "VERGOL.MLG"}) EXPECT_TRUE(fs::exists(d / file)) << file;
+  }
 }
 
 // A VTF file on a full disk: the runs and the VTF print each say why the file is

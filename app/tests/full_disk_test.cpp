@@ -60,7 +60,7 @@ enum class OnDisk { kDatabase, kLinkedDatabase, kScratch };
 // its folder D/disk a file system of its own with FREE bytes left; a
 // database D/FATIGUE.MOD is moved onto it (unless the disk takes the
 // scratch files), and it and its rollback journal come back into D when the
-// program has ended. The program's status, -1 when it did not exit, -2
+// program has ended, as does a journal of commands written there. The program's status, -1 when it did not exit, -2
 // when no file system could be mounted. OUT: what it showed; with ERR, its
 // standard error goes there instead.
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
@@ -107,6 +107,8 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       fs::remove(d / f, e);
       if (fs::exists(disk / f)) fs::copy_file(disk / f, d / f, e);
     }
+    if (fs::exists(disk / "FATIGUE.JNL"))
+      fs::copy_file(disk / "FATIGUE.JNL", d / "FATIGUE.JNL", fs::copy_options::overwrite_existing, e);
     _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 126);
   }
   int st = 0;
@@ -483,6 +485,145 @@ TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
               session.find("CREATE LONG-TERM-RESPONSE") < session.find(kNote))
         << found.out;
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kSaveFailedNote = "%% A database write failed: the commands since its last save are not in it\n";
+
+// Each "%" of JOURNAL begins its line, and it ends with a whole line.
+void ExpectWholeLines(const std::string& journal) {
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.back(), '\n') << journal;
+  for (size_t at = journal.find('%'); at != std::string::npos; at = journal.find('%', journal.find('\n', at)))
+    EXPECT_TRUE(at == 0 || journal[at - 1] == '\n') << journal.substr(at > 80 ? at - 80 : 0, 160);
+}
+
+// A run on a model of a thousand elements whose database's folder has a few
+// hundred kB free: the run's first writes fail as any write does, in line
+// mode and in graphics mode (where standard error tells it): the reason,
+// the run failed, no programming error, status 2, the journal's line on the
+// failed write and its closing lines; the database opens as of its last
+// save.
+TEST(FullDiskRun, TheFirstWritesOfARunOnALargeModelFailAsAnyWrite) {
+  vtest::TempDir dir{"full_disk_run"};
+  const fs::path d = dir.path();
+  example::ModelOptions o = example::ExampleOptions();
+  o.elements = 1000;
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(), example::kf::KinBytes(example::FatigueModel(o))));
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream commands(d / "first.inp");
+  for (std::string line; std::getline(example, line) && line.rfind("CREATE FATIGUE-CHECK-POINTS", 0) != 0;)
+    commands << line << "\n";
+  commands << "EXIT\n";
+  commands.close();
+  const RunResult made = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "first.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  std::ofstream(d / "r2.inp") << kRunR2 << "EXIT\n";
+  const struct {
+    const char* display;
+    long long free;
+  } cases[] = {{"-L", 264 * 1024}, {"-L", 320 * 1024}, {"-L", 380 * 1024}, {"/DISPLAY-DEVICE=DUMMY", 320 * 1024}};
+  for (const auto& c : cases) {
+    const bool line_mode = std::string(c.display) == "-L";
+    SCOPED_TRACE(std::string(c.display) + " " + std::to_string(c.free));
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::vector<std::string> args = {c.display, "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"};
+    if (line_mode) {
+      fs::copy_file(d / "r2.inp", d / "commands.inp", fs::copy_options::overwrite_existing);
+    } else {
+      args.push_back("/COMMAND-FILE=r2.inp");
+      std::ofstream(d / "commands.inp").close();
+    }
+    std::string out, err;
+    const int code = RunOnSmallDisk(d, c.free, out, args, OnDisk::kDatabase, &err);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 2) << out << err;
+    EXPECT_NE((line_mode ? out : err).find("NO SPACE LEFT ON DEVICE"), std::string::npos) << out << err;
+    if (line_mode) {
+      EXPECT_NE(out.find("Run attempt R2 failed!!."), std::string::npos) << out;
+    }
+    for (const char* text : {"FATAL", "PROGRAMMING ERROR", "WALKBACK", "Run R2 completed."})
+      EXPECT_EQ((out + err).find(text), std::string::npos) << text << out << err;
+    const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    ExpectWholeLines(journal);
+    const size_t noted = journal.find(kSaveFailedNote);
+    EXPECT_NE(noted, std::string::npos) << journal;
+    EXPECT_EQ(journal.find("%% Closed   : ", noted), noted + std::string(kSaveFailedNote).size() + 4) << journal;
+
+    std::ofstream(d / "print.inp") << "PRINT RUN\nEXIT\n";
+    const RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "print.inp").string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Run Name : R1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Run Name : R2"), std::string::npos) << r.out;
+  }
+}
+
+// A DALMURIN session whose journal lies on the disk that fills, its long
+// command written when the disk has no room for all of it: wherever the
+// disk fills, the journal holds whole commands only (the command whose
+// write failed is taken back, and the journal takes no more), the line
+// that tells a failed database write stands on a line of its own before the
+// closing lines, and the journal replayed into the database of the last
+// save reads every command it holds and ends without an input error.
+TEST(FullDiskJournal, AJournalWriteThatFailsIsTakenBackToItsLastWholeCommand) {
+  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const std::string menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  vtest::TempDir dir{"full_disk_journal_cut"};
+  const fs::path d = dir.path();
+  namespace kf = kif::fixture;
+  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  const RunResult made =
+      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  // Some 10 kB of journal lines, more than a buffer of the file holds.
+  std::string rows;
+  for (int h = 0; h < 360; ++h) rows += " " + std::to_string(h) + " 0.3 1 " + std::to_string(h) + " 0.6 2";
+  std::ofstream(d / "commands.inp") << "CREATE WAVE-SPECTRUM S2 'Every heading' 2D-USER-SPECIFIED ( ONLY" << rows
+                                    << " )\nPRINT LIMITS\nEXIT\n";
+  int taken_back = 0;
+  for (const long long free : {20 * 1024, 40 * 1024, 64 * 1024, 2048 * 1024}) {
+    SCOPED_TRACE(free);
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::string out, err;
+    const int code = RunOnSmallDisk(d, free, out, {menu, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"},
+                                    OnDisk::kDatabase, &err);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    const bool cut = err.find("Journal file could not be written") != std::string::npos;
+    taken_back += cut ? 1 : 0;
+    const size_t noted = journal.find(kSaveFailedNote);
+    EXPECT_EQ(code, cut || noted != std::string::npos ? 2 : 0) << out << err;
+    ExpectWholeLines(journal);
+    if (noted != std::string::npos) {
+      EXPECT_EQ(journal.find("%% Closed   : ", noted), noted + std::string(kSaveFailedNote).size() + 4) << journal;
+    }
+    const bool created = journal.find("CREATE WAVE-SPECTRUM S2") != std::string::npos;
+    if (created) {
+      EXPECT_NE(journal.find("359 0.6 2 )\n"), std::string::npos) << journal;
+    }
+
+    // The journal replayed into the database of the last save.
+    vtest::WriteWholeFile((d / "replay.inp").string(), journal + "EXIT\n");
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const RunResult replayed =
+        RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "replay.inp").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(replayed.out.find("INPUT FILE ERROR"), std::string::npos) << replayed.out;
+    EXPECT_EQ(replayed.out.find("Created user defined 2D wave spectrum: S2") != std::string::npos, created)
+        << replayed.out;
+  }
+  EXPECT_GT(taken_back, 0) << "no write of the journal met the full disk";
 }
 
 }  // namespace

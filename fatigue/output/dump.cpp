@@ -265,15 +265,9 @@ std::vector<int> ChosenElements(const RunParameters& p) {
   return chosen;
 }
 
-// The dump of the chosen elements of the run; false (status 1) when none
-// is chosen.
-bool DumpElements(const Run& run, DumpRun& d, int& status) {
+// The dump of the CHOSEN elements of the run.
+void DumpElements(const Run& run, DumpRun& d, const std::vector<int>& chosen, int& status) {
   RunParameters& p = run.par;
-  const std::vector<int> chosen = ChosenElements(p);
-  if (chosen.empty()) {
-    status = 1;
-    return false;
-  }
   for (const int a : chosen) {
     const std::string ename = Text(F("MEM.NAM"), a, 8);
     if (std::find(d.checked.begin(), d.checked.end(), a) == d.checked.end()) {
@@ -295,7 +289,6 @@ bool DumpElements(const Run& run, DumpRun& d, int& status) {
     if (!Fetch(run, en, d.nlev, status)) continue;
     DumpEntry(run, en, d.freq, d.life, d.nlev, d.least_squares, d.dmp, d.pex, d.table);
   }
-  return true;
 }
 
 // The hotspots to dump: those chosen in the dialog during a dump, else
@@ -330,11 +323,9 @@ std::vector<std::string> ChosenHotspots(const RunParameters& par, const std::str
   return names;
 }
 
-// The dump of the run's hotspots, each point in the order the run checked
-// them; false when there are none.
-bool DumpHotspots(const Run& r, DumpRun& d, const std::string& run, int& status) {
-  const std::vector<std::string> names = ChosenHotspots(r.par, run);
-  if (names.empty()) return false;
+// The dump of the run's hotspots NAMES, each point in the order the run
+// checked them.
+void DumpHotspots(const Run& r, DumpRun& d, const std::vector<std::string>& names, int& status) {
   const Fld nme = F("HOT.NME");
   // The run checks the points of a hotspot in the order t/2, 3t/2, hotspot.
   static const int kPoint[3] = {2, 3, 1};
@@ -367,7 +358,6 @@ bool DumpHotspots(const Run& r, DumpRun& d, const std::string& run, int& status)
     }
     if (!found) NotAnalysed(r.par, true, hn, d.dmp_open, d.pex_open);
   }
-  return true;
 }
 
 }  // namespace
@@ -430,6 +420,14 @@ void sf::dump::DumpStoredRun(const Run& r, const RunDescription& d, int& status)
   job.life = life;
   job.dmp = o[11];
   job.pex = o[0] || o[10];
+  // The points are chosen before the files are opened: a dump refused
+  // leaves a file it would have replaced as it was.
+  const std::vector<int> elements = hot_run ? std::vector<int>{} : ChosenElements(p);
+  const std::vector<std::string> hotspots = hot_run ? ChosenHotspots(p, run) : std::vector<std::string>{};
+  if (elements.empty() && hotspots.empty()) {
+    if (!hot_run) status = 1;  // no element chosen fails the command
+    return;
+  }
   // The first failed write or close of the files; also the status.
   const auto close = [&] {
     int cs = 0;
@@ -463,9 +461,11 @@ void sf::dump::DumpStoredRun(const Run& r, const RunDescription& d, int& status)
   }
   job.least_squares = p.weibull_parameters_switch >= 1;
   if (o[1]) job.freq = ReadFrequencies(r.env);
-  const bool done = hot_run ? DumpHotspots(r, job, run, status) : DumpElements(r, job, status);
+  if (hot_run)
+    DumpHotspots(r, job, hotspots, status);
+  else
+    DumpElements(r, job, elements, status);
   const int io = close();
-  if (!done) return;
   if (io != 0) {
     ReportWriteFailure(p, io);
     return;

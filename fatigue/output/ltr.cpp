@@ -579,6 +579,36 @@ bool RunChecks(const RunParameters& p, const std::string& comp, const std::strin
   return true;
 }
 
+// Every check that can refuse the print of the runs R asks for, made
+// before its file is opened, so that a print refused leaves a file it
+// would have replaced as it was. False when the print ends there.
+bool Printable(bool hot, const Request& r, const RunParameters& session, int& status) {
+  const Fld nam = F("RUN.NAM");
+  for (const std::string& run : r.runs) {
+    const int rec = FindText(nam, rep::RightIn(run, 8));
+    if (hot != FEqual(Text(F("RUN.FCP"), rec, 8), "HOTSPOTS")) continue;
+    int est = 0;
+    const std::unique_ptr<StoredRun> stored = StoredRun::Open(run, session, est);
+    if (!stored) {
+      status = 1;
+      return false;
+    }
+    const Fld list = F(hot ? "RUN.HOT" : "RUN.MEM");
+    int entries = 0;
+    SFFREC(list.tab, rec, list.fld, entries);
+    if (entries < 1) {
+      MSGPUT("Print of long term responses for run");
+      MSGATX(1, run);
+      MSGATX(0, hot ? ": No hotspots found" : ": No elements found");
+      MSGUSE(2);
+      return false;
+    }
+    for (const std::string& comp : r.components)
+      if (!RunChecks(stored->par(), comp, run, status)) return false;
+  }
+  return true;
+}
+
 void Write(bool hot, FText action, int& status) {
   // Each run printed is opened as a value of its own over the session's
   // parameters, which stay as they are.
@@ -639,7 +669,7 @@ void Write(bool hot, FText action, int& status) {
         status = 1;
         return;
       }
-  if (!Open(prefix, name, ext, fresh)) return;
+  if (!Printable(hot, r, session, status) || !Open(prefix, name, ext, fresh)) return;
   out::TakeWriteError();
   std::string last;
   for (const std::string& run : r.runs) {
@@ -662,21 +692,10 @@ void Write(bool hot, FText action, int& status) {
     const Fld list = F(hot ? "RUN.HOT" : "RUN.MEM");
     int entries = 0;
     SFFREC(list.tab, rec, list.fld, entries);
-    if (entries < 1) {
-      MSGPUT("Print of long term responses for run");
-      MSGATX(1, run);
-      MSGATX(0, hot ? ": No hotspots found" : ": No elements found");
-      MSGUSE(2);
-      break;
-    }
     std::vector<int> addresses(static_cast<size_t>(entries));
     DEDYIA(JGET, list.tab, rec, list.fld, 1, entries, addresses);
     const bool weibull_flag = p.weibull_parameters_switch >= 1;
     for (const std::string& comp : r.components) {
-      if (!RunChecks(p, comp, run, status)) {
-        rt::FlushUnit(kUnit);
-        return;
-      }
       // The check's moments carry the factors and come without static
       // stresses; the component records as the run chose.
       const bool made = MadeComponent(p, comp);

@@ -186,8 +186,13 @@ bool Accept(char (&name)[8], int& status) {
     int result = 0;
     SFGSEL("", result);
     FSMEND();
-    // A copy of all elements when no set is selected.
+    // A copy of all elements when no set is selected; a copy that cannot
+    // be made (its reason told) takes no run.
     FSMCPY(frm::MemberSelection().set == 0 ? "     ALL" : "        ", std::string_view(name, 8), st);
+    if (st != 0) {
+      status = 1;
+      return false;
+    }
   }
   DACHTC("CHECK TYPE", FPadded("FATIGUE", 16));
   DACHTC("RUN NAME", std::string_view(name, 8));

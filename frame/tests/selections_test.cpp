@@ -1,6 +1,15 @@
 // Member, joint and loadcase selections and the copy into a named set.
 #include "frame/selections.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +135,42 @@ TEST_F(Selections, CopyIntoANamedSet) {
   FSMCPY("   NOSET", "    RUN3", st);
   EXPECT_EQ(st, -1);
   EXPECT_TRUE(Said("Member    NOSET does not exist."));
+}
+
+// A database file that may not grow (a full disk): a copy into a set the
+// database cannot make is refused with the database's reason, and nothing
+// stops the program.
+TEST_F(Selections, ACopyIntoASetTheDatabaseCannotMakeIsRefused) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Saved, the file ends at its last record: new records must grow it.
+    int ierr = 0;
+    DSDBFS(10, 2, ierr);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t size = std::filesystem::file_size(dir_.file("FRAME.MOD"));
+    const rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    test_stub::ClearCaptured();
+    int st = 0, copies = 0;
+    while (st == 0 && copies < 10000) FSMCPY("     ALL", RightAdjusted("S" + std::to_string(++copies), 8), st);
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &none);
+    std::ofstream(dir_.file("copy.txt")) << st << ' ' << copies << '\n' << Joined();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int wst = 0;
+  ASSERT_EQ(waitpid(child, &wst, 0), child);
+  ASSERT_TRUE(WIFEXITED(wst) && WEXITSTATUS(wst) == 0) << "the copy stopped the program: " << wst;
+  std::ifstream in(dir_.file("copy.txt"));
+  int st = 0, copies = 0;
+  in >> st >> copies;
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(st, -1) << copies << " copies\n" << said;
+  EXPECT_NE(said.find("Failed to ALLOCATE DISC SPACE for DATABASE file"), std::string::npos) << said;
+  EXPECT_EQ(said.find("PROGRAMMING ERROR"), std::string::npos) << said;
 }
 
 TEST_F(Selections, JointsAndLoadcases) {

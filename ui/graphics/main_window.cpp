@@ -1014,6 +1014,16 @@ void WiMainStart() {
   WiTextWinPlaceAll();
   win::Show(s.main, true);
 
+  // A command file that cannot be opened fails the start before the start
+  // dialog makes anything: its reason in the window and, as the window
+  // goes with the program, on standard error.
+  if (const std::string why = FiTtyCommandFileUnopenable(); !why.empty()) {
+    FiOutAdd(why.c_str());
+    FiOutFlush(rt::kChanWarning, nullptr);
+    std::fputs(why.c_str(), stderr);
+    std::fflush(stderr);
+    FiTtyExit(2);
+  }
   // The start dialog, then the application.
   const int started = ui::gfx::AnswerStart(s.title);
   FiTerminatePoll();  // a signal ends the dialog's wait

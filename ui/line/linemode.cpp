@@ -1188,6 +1188,21 @@ int FiTtyFileOpen() { return L().files.empty() ? 0 : 1; }
 
 const std::string& FiTtyFileUnopened() { return L().unopened; }
 
+std::string FiTtyCommandFileUnopenable() {
+  int st = 0;
+  char* cmd = IsArgGiven("COMMAND-FILE") ? GetTextArg("COMMAND-FILE", st) : nullptr;
+  std::string why;
+  if (cmd && st == 0 && *cmd) {
+    const std::string name = ui::line::DefaultExtension(cmd);
+    if (std::FILE* f = ui::line::OpenCommandFile(name))
+      std::fclose(f);
+    else
+      why = "Cannot open file: " + name + "\n";
+  }
+  WfStrFree(&cmd);
+  return why;
+}
+
 // ---- Executing one line ----
 
 std::string FiTtyCommand(const std::string& lineIn) {
@@ -1451,6 +1466,12 @@ bool FiTtyStartRefused() { return L().startFailed != 0; }
 void FiTtyStart() {
   if (ui::GraphicsMode()) FiTtyExit(1);
   FiTtyCatchInterrupt();
+  // A command file that cannot be opened fails the start before anything
+  // is made: the same command line, mended, starts as if never tried.
+  if (const std::string why = FiTtyCommandFileUnopenable(); !why.empty()) {
+    ui::line::Say(101, why);
+    FiTtyExit(2);
+  }
   int ask = FiJnlDbsAsk();
   if (ask == 0) FiTtyExit(L().startFailed);
   if (ask == 1) {

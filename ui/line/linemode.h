@@ -72,6 +72,9 @@ int FiTtyFileOpen();
 // or of the command line) could not be opened, as said; empty when it was
 // opened.
 const std::string& FiTtyFileUnopened();
+// Why the command file that the argument COMMAND-FILE names cannot be
+// opened ("Cannot open file: NAME\n"); empty when it can or none is named.
+std::string FiTtyCommandFileUnopenable();
 // Candidate command words of the children (for listings and tests).
 std::vector<std::string> FiTtyAlternatives(MenuItem* item, const char* text);
 // The item the interpreter asks for after ITEM (null when none).
