@@ -514,7 +514,7 @@ const Case kTypedNumberCases[] = {
 TEST(ListInput, ATypedNumberNamesTheEntriesOfItsValueInEveryList) { RunCases("list_numbers", kTypedNumberCases); }
 
 // The same in graphics mode's command panel: the session stores what its
-// commands typed in line mode do, and journals them as typed.
+// commands typed in line mode do, and journals the numbers as typed.
 TEST(ListInput, InGraphicsModeATypedNumberNamesTheEntriesOfItsValue) {
   vtest::TempDir dir("list_numbers_graphics");
   const fs::path graphics = dir.path() / "graphics", line = dir.path() / "line";
@@ -524,13 +524,13 @@ TEST(ListInput, InGraphicsModeATypedNumberNamesTheEntriesOfItsValue) {
   fs::copy(graphics, line, fs::copy_options::recursive);
   const fs::path journal = graphics / Journal(Example::kDalmurin);
   const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
-  const std::vector<std::string> typed = {"DEFINE PROBABILITY-LEVELS ( INSERT-BEFORE +6 5 EXCLUDE 02 )",
-                                          "DELETE RESPONSE-SPECTRUM ( 01 +2 )"};
-  const RunResult g = RunInGraphics(graphics, Example::kDalmurin, {typed[0], typed[1], "EXIT"});
+  const RunResult g = RunInGraphics(
+      graphics, Example::kDalmurin,
+      {"DEFINE PROBABILITY-LEVELS ( INSERT-BEFORE +6 5 EXCLUDE 02 )", "DELETE RESPONSE-SPECTRUM ( 01 +2 )", "EXIT"});
   EXPECT_EQ(g.code, 0) << g.out;
   const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
   ASSERT_EQ(journaled.size(), commands + 2);
-  EXPECT_EQ(journaled[commands], typed[0]);
+  EXPECT_EQ(journaled[commands], "DEFINE PROBABILITY-LEVELS ( INSERT +6 5 EXCLUDE 02 )");
   EXPECT_EQ(journaled[commands + 1], "DELETE RESPONSE-SPECTRUM ( INCLUDE 01 +2 )");
   const RunResult typedInLine = RunIn(line, Example::kDalmurin, "Old", "line.txt",
                                       "DEFINE PROBABILITY-LEVELS ( ONLY 4 5 6 )\n"
