@@ -362,14 +362,16 @@ int Value(MenuItem* m, XState& s, FiToken& token) {
       }
     }
   } else {
-    // A row position names a row: a number one of its value, never one it
-    // begins; other values by a wildcard or an abbreviation.
+    // A row position names a row: a number the rows of its value, never
+    // one it begins; another value by a wildcard or an abbreviation.
     const FiTextList& column = m->columnValues[s.column];
-    bool ok = !wild && IsNumberColumn(col) && !FiNamedNumbers(col->valueType, v.c_str(), column).empty();
-    for (const std::string& e : column)
-      if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0
-               : !IsNumberColumn(col) && WfAbbrevMatch(e.c_str(), v.c_str()) != 0)
-        ok = true;
+    bool ok = false;
+    if (!wild && IsNumberColumn(col)) {
+      ok = !FiNamedNumbers(col->valueType, v.c_str(), column).empty();
+    } else {
+      for (const std::string& e : column)
+        if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0 : WfAbbrevMatch(e.c_str(), v.c_str()) != 0) ok = true;
+    }
     if (!ok) return Refuse(v + " does not match anything.\n");
   }
   if (s.column == 0 && cols.size() > 1 && !s.closed) FiJnlLog(kJnlNewline, nullptr, m);
