@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ui/appif.h"
 #include "ui/tests/ui_test_util.h"
@@ -368,6 +369,22 @@ TEST_F(ItemTypes, ListItemsPFListBoxAndMatrix) {
   EXPECT_EQ(ListBoxVecAiToItem(lb), 0);
   EXPECT_EQ(lb->choice->choices, (FiTextList{"RUN1", "ALPHA"}));
   EXPECT_EQ(lb->value, "RUN1");
+  // A list of numbers that takes its last value as default keeps it while
+  // it names a choice by its value: +100 names 100; 1, which begins 10 and
+  // 100, names none.
+  MenuItem* counts = FiMenuItemNew(dialog, kItListBox, 0);
+  counts->labels = {"Count"};
+  counts->idents = {"Counts"};
+  counts->lastAsDef = 1;
+  counts->choice->valueType = kVtInteger;
+  const int values[] = {10, 100};
+  FiAiPutIntVec("Counts", values, 2);
+  for (const auto& [had, kept] : {std::pair{"+100", true}, std::pair{"1", false}}) {
+    counts->value = had;
+    counts->hasValue = 1;
+    EXPECT_EQ(ListBoxVecAiToItem(counts), 0);
+    EXPECT_EQ(counts->value == had, kept) << had << " became " << counts->value;
+  }
 }
 
 TEST_F(ItemTypes, AttributesByType) {
