@@ -869,14 +869,13 @@ int FiFieldValidate(MenuItem* f, const char* text) {
   for (size_t k = 0; k < f->notFromList.size(); ++k) {
     MenuItem* l = FiListFind(f->notFromList[k].c_str());
     if (!l) continue;
-    if (f->valueType == kVtReal || f->valueType == kVtDouble) {
+    if (FiIsNumberType(f->valueType)) {
       if (!FiNamedNumbers(f->valueType, checked.c_str(), l->listValues).empty()) return -100 - static_cast<int>(k + 1);
       continue;
     }
     for (const std::string& e : l->listValues) {
-      const bool match = f->valueType == kVtInteger || f->valueType == kVtName
-                             ? WfWildMatch(checked.c_str(), e.c_str(), 0) != 0
-                             : WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
+      const bool match = f->valueType == kVtName ? WfWildMatch(checked.c_str(), e.c_str(), 0) != 0
+                                                 : WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
       if (match) return -100 - static_cast<int>(k + 1);
     }
   }

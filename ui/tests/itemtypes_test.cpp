@@ -269,6 +269,19 @@ TEST_F(ItemTypes, AFieldIsNotGivenAValueOfItsListOfReals) {
   EXPECT_EQ(FiFieldValidate(f, "0.2"), 1);
 }
 
+TEST_F(ItemTypes, AFieldIsNotGivenAWholeNumberOfItsListByAnotherText) {
+  // The typed number names the entry of its value, never one it begins.
+  MenuItem* list = ListNew(root);
+  list->idents = {"Counts"};
+  list->valueType = kVtInteger;
+  list->listValues = {"1", "10"};
+  list->listFilled = 1;
+  MenuItem* f = Field(kVtInteger, "Count", "Ct");
+  f->notFromList = {"Counts"};
+  for (const char* taken : {"01", "+1", "+010"}) EXPECT_EQ(FiFieldValidate(f, taken), -101) << taken;
+  for (const char* free : {"100", "2"}) EXPECT_EQ(FiFieldValidate(f, free), 1) << free;
+}
+
 TEST_F(ItemTypes, ToggleRadioBoxAndOptionMenu) {
   EXPECT_EQ(ui::items::ToggleFromText("O"), -1);
   EXPECT_EQ(ui::items::ToggleFromText("OF"), 0);
