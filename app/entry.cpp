@@ -28,7 +28,8 @@ namespace {
 bool HasWhiteOrSlash(std::string_view s) { return s.find_first_of(" \t\n\v\f\r/") != std::string_view::npos; }
 
 // A test setting: VERGOL_CLOCK, seconds since 1970, stops the program's
-// clock at that moment before anything is dated.
+// clock at that moment before anything is dated; a moment whose date would
+// print wrong is refused.
 void FixClockFromEnvironment() {
   const char* v = std::getenv("VERGOL_CLOCK");
   if (!v || !*v) return;
@@ -37,6 +38,12 @@ void FixClockFromEnvironment() {
   const long long seconds = std::strtoll(v, &end, 10);
   if (errno != 0 || *end != '\0' || seconds < 0 || !std::isdigit(static_cast<unsigned char>(*v))) {
     std::fprintf(stderr, "VERGOL_CLOCK: \"%s\" is not a number of seconds since 1970.\n", v);
+    std::exit(1);
+  }
+  if (!rt::DatesPrintRight(seconds)) {
+    std::fprintf(stderr,
+                 "VERGOL_CLOCK: \"%s\" lies after 31-DEC-3799 23:59:59, the last moment whose date is printed right.\n",
+                 v);
     std::exit(1);
   }
   rt::FixClockForTests(seconds);

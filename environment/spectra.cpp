@@ -346,6 +346,29 @@ void env::TwoPeakOnGrid(int ng, const float* grid, int n, const float* omega, fl
   TwoPeak(3, std::max(ng, 0), grid, n, omega, s, hs, t, omega_p, g);
 }
 
+namespace {
+
+// The sea's own Hs and Tz of a two-part Ochi-Hubble spectrum, from the
+// moments over all frequencies: m_k = Hs²/16 wp^k c^(k/4) Gamma(lambda - k/4)
+// / Gamma(lambda) per part, c = (4 lambda + 1)/4. m2 is finite only for
+// lambda above 1/2; otherwise HS and TZ are left as they are.
+void OchiHubbleSea(const float* hsj, const float* tpj, const float* lj, float& hs, float& tz) {
+  double m0 = 0, m2 = 0;
+  for (int part = 0; part < 2; ++part) {
+    const double l = lj[part];
+    if (!(l > 0.5) || !(tpj[part] > 0)) return;
+    const double wp = 2 * 3.141592653589793 / tpj[part], c = (4 * l + 1) / 4;
+    const double level = static_cast<double>(hsj[part]) * hsj[part] / 16;
+    m0 += level;
+    m2 += level * wp * wp * std::sqrt(c) * std::exp(std::lgamma(l - 0.5) - std::lgamma(l));
+  }
+  if (!(m0 > 0) || !(m2 > 0) || !std::isfinite(m2)) return;
+  hs = static_cast<float>(4 * std::sqrt(m0));
+  tz = static_cast<float>(2 * 3.141592653589793 * std::sqrt(m0 / m2));
+}
+
+}  // namespace
+
 void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2,
             float& hs, float& tz, float* s) {
   n = std::max(n, 0);
@@ -369,6 +392,7 @@ void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, floa
   }
   hs = 4 * std::sqrt(std::max(m0, 0.0f));
   tz = m2 > 0 ? kTwoPi * std::sqrt(std::max(m0, 0.0f) / m2) : 0.0f;
+  OchiHubbleSea(hsj, tpj, lj, hs, tz);
   for (int i = 0; i < n; ++i) s[i] += work[static_cast<std::size_t>(i)];
 }
 

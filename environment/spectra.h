@@ -29,7 +29,9 @@ void EFSPEC(int type, int n, const float* omega, float* s, float& hs, float& t, 
             float gamma, float sigma_a, float sigma_b, float g, int& status);
 
 // Two-part Ochi-Hubble spectrum: part 1 the swell (HS1, TP1, LAMBDA1),
-// part 2 the wind sea; the ordinates of the sum and its HS and TZ.
+// part 2 the wind sea; the ordinates of the sum at OMEGA and the sea's HS
+// and TZ over all frequencies, whatever OMEGA spans (where both shapes are
+// above 1/2; otherwise those of the moments over OMEGA).
 void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2,
             float& hs, float& tz, float* s);
 

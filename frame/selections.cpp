@@ -139,10 +139,12 @@ void Begin(const Family& f, std::string_view selection, int& status) {
     if (s.set > 0) {
       OpenSorted(f, s.set);
       s.mode = 1;
+      s.walk = s.set;
       status = 0;
     } else if (s.set == 0 && f.kind == Kind::kMember) {
       s.mode = 1;
       s.cursor = -1;
+      s.walk = 0;
     } else {
       Say(f.not_defined);
       status = -1;
@@ -153,6 +155,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
     s.mode = 1;
     s.cursor = -1;
     s.set = 0;
+    s.walk = 0;
     status = 0;
     return;
   }
@@ -168,11 +171,14 @@ void Begin(const Family& f, std::string_view selection, int& status) {
     status = -1;
     return;
   }
+  // A set named is walked by this iteration alone: the current selection
+  // stays as it is, also when the name matches nothing.
   bool found = false;
-  s.set = FindSet(f, word, s.set, found);
+  const int set = FindSet(f, word, -1, found);
   if (found) {
-    OpenSorted(f, s.set);
+    OpenSorted(f, set);
     s.mode = 1;
+    s.walk = set;
     status = 0;
     return;
   }
@@ -205,14 +211,14 @@ void Next(const Family& f, int& iarec) {
     if (s.cursor != -1) s.cursor = -1;
     return;
   }
-  if (s.set > 0) {
+  if (s.walk > 0) {
     frm::DataSetSwitch sw(DataSetOf(f));
     int dir = 0, dir2 = 0, type = 0, obj = -1;
-    DMNEXT(s.set, dir, dir2, type, obj);
+    DMNEXT(s.walk, dir, dir2, type, obj);
     iarec = obj;
     return;
   }
-  if (s.set == 0 && f.kind != Kind::kLoadcase) {
+  if (s.walk == 0 && f.kind != Kind::kLoadcase) {
     s.cursor = NextRecord(f, s.cursor);
     iarec = s.cursor;
     return;
@@ -224,10 +230,10 @@ void Next(const Family& f, int& iarec) {
 void End(const Family& f) {
   frm::Selection& s = f.state();
   if (s.mode == 1) {
-    if (s.set > 0) {
+    if (s.walk > 0) {
       frm::DataSetSwitch sw(DataSetOf(f));
-      DMCLOS(s.set);
-    } else if (s.set == 0 && f.kind == Kind::kMember) {
+      DMCLOS(s.walk);
+    } else if (s.walk == 0 && f.kind == Kind::kMember) {
       s.cursor = -1;
     }
   }
@@ -286,9 +292,9 @@ void FSMCPY(std::string_view selection, std::string_view name, int& status) {
     DMADDO(target, ds, 0, mem.tab, a);
     return;
   }
-  s.set = FindSet(kMembers, word, s.set, found);
+  const int source = FindSet(kMembers, word, -1, found);
   if (found) {
-    DMUNIO(target, s.set);
+    DMUNIO(target, source);
     return;
   }
   SayName(kMembers.missing, word);

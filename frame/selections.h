@@ -6,8 +6,10 @@
 // adjusted), compared exactly: "Current", "CURRENT" or blank the current
 // selection, "ALL" or "All" every record (loadcases: "All" also the current
 // selection, "ALL" a name), anything else the record of that name or the
-// set of that name. Sets are walked in ascending order of upper-cased
-// names, all records in table order, skipping records with a negative KEY.
+// set of that name, walked by that iteration alone: the current selection
+// stays as it is, also when the name matches nothing. Sets are walked in
+// ascending order of upper-cased names, all records in table order,
+// skipping records with a negative KEY.
 //
 // Calling order: the begin routine; when its status is not negative the
 // next routine until it returns -1; the end routine.

@@ -19,12 +19,15 @@ int UnitsIndex();
 void SetUnitsIndex(int value);
 
 // One selection state: the current set (> 0 a set record, 0 none, -1
-// undefined), the cursor (a record address or -1) and the mode (0 a single
-// record, 1 a set or all records). All zero at program start.
+// undefined), the cursor (a record address or -1), the mode (0 a single
+// record, 1 a set or all records) and, in mode 1, what the open iteration
+// walks (> 0 a set record, 0 all records, -1 nothing): the current set, or
+// a set named for that iteration alone. All zero at program start.
 struct Selection {
   int set = 0;
   int cursor = 0;
   int mode = 0;
+  int walk = 0;
 };
 // The member state is shared with the element selection and iteration of
 // the fatigue application.

@@ -223,7 +223,7 @@ RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std:
     dup2(tty, 1);
     dup2(tty, 2);
     close(master);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    SetRunEnvironment();
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

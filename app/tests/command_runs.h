@@ -46,18 +46,13 @@ inline std::string Journal(Example e) { return e == Example::kFatigue ? "FATIGUE
 // The database file of the example's runs.
 inline std::string Database(Example e) { return e == Example::kFatigue ? "FATIGUE.MOD" : "DAL.MOD"; }
 
-// The moment the program takes as the time in these runs (VERGOL_CLOCK,
-// 16-DEC-2025 23:59:59 UTC): what they print and draw (a plot's title block
-// draws its date) never depends on the hour they run at.
-inline constexpr const char* kFixedClock = "1765929599";
-
 // Runs the program in DIR on the database of status STATUS with LINES and
 // EXIT, written to the command file NAME there, its clock standing at
 // CLOCK (VERGOL_CLOCK; empty: the machine's own).
 inline RunResult RunIn(const fs::path& dir, Example e, const std::string& status, const std::string& name,
                        const std::string& lines, const std::string& clock = kFixedClock) {
   vtest::WriteWholeFile((dir / name).string(), lines + "EXIT\n");
-  return RunVergol(dir, Arguments(e, status), (dir / name).string(), clock.empty() ? "" : "VERGOL_CLOCK=" + clock);
+  return RunVergol(dir, Arguments(e, status), (dir / name).string(), "VERGOL_CLOCK=" + clock);
 }
 
 // Runs the program in graphics mode on the dummy display in DIR on the

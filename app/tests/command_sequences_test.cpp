@@ -98,6 +98,8 @@ const std::string kLongTermVtf = " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBAB
 // components hold Sxx ("R2SXX" when R2 was run so); the S-N curve USR1, the
 // spreading function COS4, the scatter diagram SCAT2, the hotspot HB, the
 // weld normal line WY and the runs R2 (elements) and HR (hotspots) once made.
+// K-factors go to all elements, to an element the model lacks (9) and to the
+// set of R1's elements.
 std::vector<Step> FatiguePool() {
   const std::string ltp = "LTP", sxx = "SXX";
   return {
@@ -139,6 +141,8 @@ std::vector<Step> FatiguePool() {
       Delete("DeleteScatter", "DELETE WAVE-STATISTICS SCAT2\n", "SCAT2"),
       {"AssignDirectionProbability", "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.25\n"},
       {"AssignKFactors", "ASSIGN K-FACTORS ALL 2 1.5 1 1 1\n"},
+      {"AssignKFactorsMissing", "ASSIGN K-FACTORS 9 2 1 1 1 1\n"},
+      {"AssignKFactorsSetR1", "ASSIGN K-FACTORS R1 1.2 1 1 1 1\n"},
       Create("CreateHotspot",
              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP "
              "CURRENT-SUPERELEMENT INCLUDE HB\n",
@@ -595,6 +599,13 @@ TEST(CommandSequence, DefinitionsAfterADisplayOfAStoredRun) {
 TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
   CompareSteps({"PrintResultsH1", "DefineProbabilities20", "RunHotspots", "CreateWeldLine", "VtfUsage",
                 "LongTermPrintR1", "DeleteHotspotRun", "ProbabilitiesOff"});
+}
+
+// A name that matches nothing, or the set of a run named, leaves the
+// selection the next run checks as SELECT ELEMENTS made it.
+TEST(CommandSequence, ANameThatMatchesNothingOrASetNamedBeforeARun) {
+  CompareSteps({"SelectGroup", "AssignKFactorsMissing", "RunElementsSxx", "DeleteElementRun", "AssignKFactorsSetR1",
+                "RunElementsSxx"});
 }
 
 // The sequences never depend on the hour they run at: the two ways of a

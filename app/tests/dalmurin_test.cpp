@@ -853,6 +853,23 @@ TEST_F(DalmurinRun, AWaveSpectrumOfAStoredNameIsRefusedBeforeItStores) {
   }
 }
 
+// The Create dialog of wave spectra opens after a directional (2D) one
+// with its table empty, each column as long as the others: the spectra
+// created after it are made without a word about the table.
+TEST_F(DalmurinRun, TheSpectraCreatedAfterADirectionalOneSayNothingOfItsTable) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const std::string lines =
+      "CREATE WAVE-SPECTRUM S2 'Directional' 2D-USER-SPECIFIED ( ONLY 0 0.3 1 0 0.6 2 90 0.3 1 90 0.6 2 )\n"
+      "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE WAVE-SPECTRUM U1 'Own' USER-SPECIFIED ( ONLY 0.3 5 0.6 5 )\n"
+      "CREATE WAVE-SPECTRUM S3 'Again' 2D-USER-SPECIFIED ( ONLY 0 0.3 1 0 0.6 2 )\n";
+  const RunResult r = Run("FILE READ ./ SHIP KIF\n" + lines + "PRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n", "TABLE", "New");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("Error in Matrix"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("same length"), std::string::npos) << r.out;
+  EXPECT_EQ(vtest::commands::CommandLines(File("TABLE.JNL")).size(), 6u) << File("TABLE.JNL");
+}
+
 // A transfer value that a single holds but whose square does not: the
 // heave force at heading 0 and 0.7 rad/s of the example's file. Its
 // amplitude prints where it is a single (else it is refused); its response
@@ -2014,6 +2031,36 @@ TEST_F(DalmurinRun, ATwoPeakSpectrumStoredBeforeIsCheckedAtItsOwnLevels) {
     const bool kept = KeptNear(printed.out, said, "HEAVE", "180.0", "THO", integral);
     EXPECT_EQ(r.code, kept ? 0 : 2) << r.out;
     EXPECT_EQ(printed.code, kept ? 0 : 2) << printed.out;
+  }
+}
+
+// An Ochi-Hubble spectrum's printed Hs and Tz are the sea's own (closed-form
+// moments over all frequencies), the same whatever range it is made over.
+TEST_F(DalmurinRun, AnOchiHubbleSeaPrintsItsOwnHeightAndPeriodOverAnyRange) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const char* const ranges[] = {"0.4 0.5", "0.2 1.6", "0.5 1.6", "0.2 20"};
+  std::string commands = "FILE READ ./ SHIP KIF\n";
+  for (std::size_t k = 0; k < std::size(ranges); ++k)
+    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM OH" +
+                std::to_string(k + 1) + " 'ochi' OCHI-HUBBLE SINGLE 1 14 3 2.5 8 2\n";
+  commands += "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
+  const RunResult r = Run(commands, "OCHI", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  double m0 = 0, m2 = 0;
+  for (auto [hs, tp, l] : {std::tuple{1.0, 14.0, 3.0}, std::tuple{2.5, 8.0, 2.0}}) {
+    const double wp = 2 * ship::kPi / tp;
+    m0 += hs * hs / 16;
+    m2 += hs * hs / 16 * wp * wp * std::sqrt((4 * l + 1) / 4) * std::tgamma(l - 0.5) / std::tgamma(l);
+  }
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    SCOPED_TRACE(ranges[k]);
+    const std::string row = "\nOH" + std::to_string(k + 1) + " ";
+    const std::size_t at = r.out.find(row);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    double hs = 0, tz = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at + row.size(), "%lf %lf", &hs, &tz), 2) << r.out.substr(at, 80);
+    EXPECT_NEAR(hs, 4 * std::sqrt(m0), 1e-3 * hs);
+    EXPECT_NEAR(tz, 2 * ship::kPi * std::sqrt(m0 / m2), 1e-3 * tz);
   }
 }
 

@@ -186,17 +186,33 @@ TEST(Entry, LineModeStartOnTheCompiledInMenuCreatesTheDatabase) {
 }
 
 // VERGOL_CLOCK stops the program's clock at its moment: the banner gives
-// that date and time; a value that is not a number of seconds since 1970 is
+// that date and time, up to the last moment whose date prints right; a value
+// that is not a number of seconds since 1970, or lies beyond that moment, is
 // refused before anything starts.
 TEST(Entry, TheClockOfATestSettingDatesTheRunOrIsRefused) {
   fs::path d = FreshDir();
-  RunResult r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", "/dev/null", "TZ=UTC VERGOL_CLOCK=1765929599");
-  EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("Access time  : 16-DEC-2025 23:59:59"), std::string::npos) << r.out;
+  for (const auto& [value, shown] : {std::pair{"1765929599", "16-DEC-2025 23:59:59"},
+                                     {"0", "01-JAN-1970 00:00:00"},
+                                     {"57749241599", "31-DEC-3799 23:59:59"}}) {
+    fs::remove(d / "T.MOD");
+    const RunResult r =
+        RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=New", "/dev/null", std::string("TZ=UTC VERGOL_CLOCK=") + value);
+    EXPECT_EQ(r.code, 0) << value << r.out;
+    EXPECT_NE(r.out.find(std::string("Access time  : ") + shown), std::string::npos) << value << r.out;
+  }
   for (const char* value : {"abc", "-5", "+5", "12x", " 12", "99999999999999999999"}) {
-    r = RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=Old", "/dev/null", std::string("VERGOL_CLOCK='") + value + "'");
+    const RunResult r =
+        RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=Old", "/dev/null", std::string("VERGOL_CLOCK='") + value + "'");
     EXPECT_EQ(r.code, 1) << value << r.out;
     EXPECT_EQ(r.out, std::string("VERGOL_CLOCK: \"") + value + "\" is not a number of seconds since 1970.\n");
+  }
+  // The year 3800 printed 1900, 9999 printed 8099, and later years worse.
+  for (const char* value : {"57749241600", "253402300799", "1000000000000", "9223372036854775807"}) {
+    const RunResult r =
+        RunVergol(d, "-L /PREFIX=./ /NAME=T /STATUS=Old", "/dev/null", std::string("TZ=UTC VERGOL_CLOCK=") + value);
+    EXPECT_EQ(r.code, 1) << value << r.out;
+    EXPECT_EQ(r.out, std::string("VERGOL_CLOCK: \"") + value +
+                         "\" lies after 31-DEC-3799 23:59:59, the last moment whose date is printed right.\n");
   }
   fs::remove_all(d);
 }

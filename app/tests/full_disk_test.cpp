@@ -92,7 +92,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       dup2(in, 0);
       dup2(o, 1);
       dup2(e, 2);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      SetRunEnvironment();
       if (scratch) setenv("TMPDIR", disk.c_str(), 1);
       std::vector<char*> argv = {const_cast<char*>(VERGOL_EXE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -312,8 +312,10 @@ namespace {
 // A session whose closing save finds the disk full, of both programs: in
 // line mode, in graphics mode on the headless display and under an X
 // server (where Xvfb runs), it says on standard error why the save failed
-// and ends as a failed command. The next session opens the database as of
-// its last save and says that the changes of the session were undone.
+// and ends as a failed command, in graphics mode also after a command file
+// that a word it does not take stopped. The next session opens the
+// database as of its last save and says that the changes of the session
+// were undone.
 TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
   vtest::Xvfb server;
   setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
@@ -347,9 +349,13 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
     ASSERT_EQ(made.code, 0) << made.out;
     fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
     std::ofstream(d / "c.inp") << p.define << "\nEXIT\n";
+    std::ofstream(d / "refused.inp") << p.define << "\nNOPE\n";
     std::ofstream(d / "commands.inp").close();
-    for (const char* display : {"-L", "/DISPLAY-DEVICE=DUMMY", "X11"}) {
-      SCOPED_TRACE(display);
+    for (const auto& [display, file] : {std::pair{"-L", "c.inp"},
+                                        {"/DISPLAY-DEVICE=DUMMY", "c.inp"},
+                                        {"X11", "c.inp"},
+                                        {"/DISPLAY-DEVICE=DUMMY", "refused.inp"}}) {
+      SCOPED_TRACE(std::string(display) + " " + file);
       const bool x11 = std::string(display) == "X11";
       if (x11 && server.name().empty()) {
         if (vtest::XvfbRequired()) ADD_FAILURE() << "Xvfb is required (VERGOL_REQUIRE_XVFB) but did not start";
@@ -357,7 +363,8 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
       }
       if (x11) setenv("DISPLAY", server.name().c_str(), 1);
       fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
-      std::vector<std::string> args = {"/COMMAND-FILE=c.inp", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"};
+      std::vector<std::string> args = {std::string("/COMMAND-FILE=") + file, "/PREFIX=./disk/", "/NAME=FATIGUE",
+                                       "/STATUS=Old"};
       if (!x11) args.insert(args.begin(), display);
       if (!p.menu.empty()) args.insert(args.begin(), p.menu);
       std::string out, err;

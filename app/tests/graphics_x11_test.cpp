@@ -71,7 +71,7 @@ class Session {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       setenv("DISPLAY", display.c_str(), 1);
       setenv("VERGOL_WINDOW_LOG", log_.c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      SetRunEnvironment();
       if (chdir(folder.c_str()) != 0) _exit(127);
       const int out = open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int in = open("/dev/null", O_RDONLY);

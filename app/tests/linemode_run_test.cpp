@@ -461,10 +461,10 @@ MenuBar "Test" {
 
 // A command file read with "@" stops at a command that its callback
 // refuses, and one line says so, naming the line and the one "@" reads on
-// from; the session goes on with the next line of its input, and the lines
-// after the refused one run only when "@" reads on. A file that stops a
-// file around it stops that one too. The program ends as after a failed
-// command.
+// from (at the file's last line, only where it stopped); the session goes
+// on with the next line of its input, and the lines after the refused one
+// run only when "@" reads on. A file that stops a file around it stops that
+// one too. The program ends as after a failed command.
 TEST_F(LineModeRun, ACommandFileStoppedAtARefusedCommandSaysSo) {
   Write(dir / "test.mnu", kRefusingMenu);
   Write(dir / "inner.jnl", "BETA\nREFUSED\nALPHA\n");
@@ -472,7 +472,12 @@ TEST_F(LineModeRun, ACommandFileStoppedAtARefusedCommandSaysSo) {
   const struct {
     const char* file;               // g2.jnl
     std::vector<const char*> said;  // in this order
+    const char* unsaid = "Reading of g2.jnl stopped at line 9";
   } cases[] = {
+      {"ALPHA\nREFUSED\n",
+       {"Action text: Ref+Acc", "Reading of g2.jnl stopped at line 2\n", "Action text: Alp+Acc",
+        "Closing input file: g2.jnl", "Action text: Exi+Acc"},
+       "stopped at line 2: the lines after it"},
       {"ALPHA\n% a comment\nALPHA\nREFUSED\nBETA\n",
        {"Action text: Ref+Acc",
         "Reading of g2.jnl stopped at line 4: the lines after it were not read; @ reads on from line 5",
@@ -491,6 +496,41 @@ TEST_F(LineModeRun, ACommandFileStoppedAtARefusedCommandSaysSo) {
                                   (dir / "console.txt").string());
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;
+  }
+}
+
+// A word that a command file's line does not take ends the program as an
+// input-file error, and says where first: the file and the line of each
+// file of the nest that the error stopped, innermost first, and whether
+// lines after it were left unread.
+TEST_F(LineModeRun, AWordACommandFileDoesNotTakeIsToldWhereItStands) {
+  Write(dir / "test.mnu", kRefusingMenu);
+  const struct {
+    const char* g2;                 // g2.jnl, read by "@g2" typed
+    const char* inner;              // inner.jnl
+    std::vector<const char*> said;  // in this order
+  } cases[] = {
+      {"ALPHA\nNOSUCH\nBETA\n",
+       "",
+       {"Input: NOSUCH does not match", "Reading of g2.jnl stopped at line 2: the lines after it were not read\n",
+        "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}},
+      {"ALPHA\nNOSUCH\n", "", {"Reading of g2.jnl stopped at line 2\n", "INPUT FILE ERROR"}},
+      {"ALPHA\n@inner\nBETA\n",
+       "BETA\nNOSUCH\n",
+       {"Reading of inner.jnl stopped at line 2\n",
+        "Reading of g2.jnl stopped at line 2: the lines after it were not read\n", "INPUT FILE ERROR"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.g2);
+    Write(dir / "g2.jnl", c.g2);
+    Write(dir / "inner.jnl", c.inner);
+    Write(dir / "console.txt", "@g2\nEXIT\n");
+    const RunResult r = RunVergol(dir, "-L /MENUFILE=test.mnu /PREFIX=" + dir.string() + "/ /NAME=word /STATUS=NEW",
+                                  (dir / "console.txt").string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    EXPECT_EQ(r.out.find("@ reads on"), std::string::npos) << r.out;
   }
 }
 

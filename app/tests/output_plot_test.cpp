@@ -107,8 +107,8 @@ TEST(OutputPlot, PlotFileHoldsEveryFinishedPictureWhileTheProgramRuns) {
   ASSERT_TRUE(example::kf::WriteFile(dir.file("EXAMPLE.KIN"),
                                      example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
   const std::string cmd = "cd '" + dir.path().string() +
-                          "' && ASAN_OPTIONS=detect_leaks=0 exec '" VERGOL_EXE
-                          "' -L /PREFIX=./ /NAME=LIVE /STATUS=New > run.log 2>&1";
+                          "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock +
+                          " exec '" VERGOL_EXE "' -L /PREFIX=./ /NAME=LIVE /STATUS=New > run.log 2>&1";
   FILE* program = popen(cmd.c_str(), "w");
   ASSERT_NE(program, nullptr);
   const auto give = [&](const std::string& lines) {

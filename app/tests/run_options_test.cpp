@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/tests/long_term_files.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/layouts.h"
+#include "runtime/text/ftext.h"
 
 namespace sf::test {
 namespace {
@@ -616,6 +619,133 @@ TEST_F(RunOptions, CurvedShellPointsTakeTheStaticShearAtTheirOwnHeight) {
   ASSERT_EQ(together.size(), 6u);
   ASSERT_EQ(alone.size(), 6u);
   for (const Use& u : together) EXPECT_FLOAT_EQ(u.rea, alone[u.htp]) << u.htp;
+}
+
+// The rows of the comma-separated element print TEXT: each element's
+// check position (its first field's number) and the coordinates its second
+// line gives.
+struct PrintedPosition {
+  std::string element;
+  int position = 0;
+  std::array<double, 3> xyz{};
+};
+std::vector<PrintedPosition> PrintedPositions(const std::string& text) {
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ';');) f.push_back(std::string(FTrimBoth(field)));
+    return f;
+  };
+  std::vector<PrintedPosition> rows;
+  std::stringstream in(text);
+  std::string line, next;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> head = fields(line);
+    if (head.size() < 8 || (head[1] != "PASS" && head[1] != "*FAIL*") || !std::getline(in, next)) continue;
+    const std::vector<std::string> place = fields(next);
+    if (place.size() < 8) continue;
+    rows.push_back({head[0],
+                    std::atoi(head[3].c_str()),
+                    {std::atof(place[5].c_str()), std::atof(place[6].c_str()), std::atof(place[7].c_str())}});
+  }
+  return rows;
+}
+
+// The fixture's shells, four-node (FQUS24) and eight-node (SCQS28), checked
+// at their stress points: an element's worst position is its last, whose
+// stresses the example makes the largest, and the coordinates printed for
+// it are those of its point in the element's geometry: the natural
+// coordinates +1/sqrt(3) of its square, half the thickness above its plane.
+TEST_F(RunOptions, ShellCheckPositionsLieAtTheirPointsOfTheGeometry) {
+  for (const bool curved : {false, true}) {
+    SCOPED_TRACE(curved ? "SCQS28" : "FQUS24");
+    example::ModelOptions o = example::ExampleOptions();
+    o.shells = true;
+    o.curved = curved;
+    o.elements = 3;
+    o.thicknesses = {0.04};
+    const fs::path folder = Folder(curved ? "curved positions" : "thin positions", o, "EXAMPLE");
+    const RunResult r = RunAfterClimate(folder,
+                                        "RUN FATIGUE-CHECK R1 'Shells' ELEMENT-FATIGUE-CHECK YES\n"
+                                        "SET PRINT CSV-FILE 60 20 './' 'POSITIONS' PORTRAIT\n"
+                                        "PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+    const std::vector<PrintedPosition> printed =
+        PrintedPositions(vtest::ReadWholeFile((folder / "POSITIONS.csv").string()));
+    ASSERT_EQ(printed.size(), 3u) << vtest::ReadWholeFile((folder / "POSITIONS.csv").string());
+    const double g = 1 / std::sqrt(3.0);
+    for (const PrintedPosition& p : printed) {
+      SCOPED_TRACE(p.element);
+      const int e = std::atoi(p.element.c_str());
+      EXPECT_EQ(p.position, curved ? 8 : 10);
+      const std::array<double, 3> want = {e - 1 + (1 + g) / 2, (1 + g) / 2, o.thicknesses[0] / 2};
+      for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(p.xyz[axis], want[axis], 1e-4) << axis;
+    }
+  }
+}
+
+// The four-node shells' grids of stress points as their corners alone, 2 x
+// 2 x 2 numbered 1 to 8 (as a results file may hold them), in M.
+void CornersOnly(example::kf::Model& m) {
+  for (example::kf::Group& group : m.superelements[0].groups) {
+    for (example::kf::Record& r : group.records) {
+      std::vector<example::kf::Word>& w = r.words;
+      if (group.name == "RDIELCOR") {
+        // The in-plane levels without their middles.
+        w.erase(w.begin() + 8);
+        w.erase(w.begin() + 5);
+        w[1] = 6;
+      }
+      if (group.name != "RDPOINTS") continue;
+      std::vector<example::kf::Word> corners(w.begin(), w.begin() + 8);
+      corners[4] = 8;
+      corners[5] = 20202;
+      int number = 0, slot = 0;
+      for (size_t at = 8; at < w.size(); ++slot) {
+        if (w[at].value == -1) {
+          ++at;
+          continue;
+        }
+        if (slot % 9 != 4) {  // not the centre
+          corners.push_back(++number);
+          corners.insert(corners.end(), w.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                         w.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        }
+        at += 4;
+      }
+      w = corners;
+    }
+  }
+}
+
+// A results file whose four-node shells have stress points at their
+// corners alone: the layout points 9 and 10 that their grids lack are told
+// as the run checks each element, naming the element and the point, and the
+// run goes on; the points it has are checked as before.
+TEST_F(RunOptions, ALayoutPointTheGridOfStressPointsLacksIsTold) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.shells = true;
+  o.elements = 2;
+  example::kf::Model m = example::FatigueModel(o);
+  CornersOnly(m);
+  const fs::path folder = Folder("corners", m, "EXAMPLE");
+  const RunResult r = RunAfterClimate(folder, "RUN FATIGUE-CHECK R1 'Corners' ELEMENT-FATIGUE-CHECK YES\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+  std::vector<std::string> told;
+  for (const char* element : {"1", "2"})
+    for (const char* point : {"9", "10"})
+      told.push_back(std::string("Warning: the stress points of element ") + element + " lack its check position " +
+                     point + ";");
+  std::vector<const char*> in_order;
+  for (const std::string& t : told) in_order.push_back(t.c_str());
+  EXPECT_TRUE(InOrder(r.out, in_order));
+  size_t count = 0;
+  for (size_t at = r.out.find("Warning: the stress points"); at != std::string::npos;
+       at = r.out.find("Warning: the stress points", at + 1))
+    ++count;
+  EXPECT_EQ(count, 4u) << r.out;
 }
 
 }  // namespace

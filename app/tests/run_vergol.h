@@ -20,12 +20,26 @@ struct RunResult {
   std::string out;  // standard output and standard error together
 };
 
-// Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE; ENV:
-// assignments NAME=value that its environment takes besides the test's.
+// The moment the program's clock stands at in the tests' runs (VERGOL_CLOCK,
+// 16-DEC-2025 23:59:59 UTC) unless a test gives another: what they print and
+// draw (a plot's title block draws its date) never depends on the day or
+// the hour they run at.
+inline constexpr const char* kFixedClock = "1765929599";
+
+// What the environment of a run of the program takes besides the test's,
+// set in the child process that starts it.
+inline void SetRunEnvironment() {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("VERGOL_CLOCK", kFixedClock, 1);
+}
+
+// Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE, its clock
+// at kFixedClock; ENV: assignments NAME=value that its environment takes
+// besides the test's, after those (VERGOL_CLOCK=: the machine's clock).
 inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& args,
                            const std::string& console = "/dev/null", const std::string& env = "") {
-  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 " + env + " '" VERGOL_EXE "' " +
-                          args + " <'" + console + "' 2>&1";
+  const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock + " " +
+                          env + " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -54,7 +68,7 @@ inline RunResult RunVergolPrepared(const std::filesystem::path& dir, const std::
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[0]);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    SetRunEnvironment();
     if (!prepare()) _exit(126);
     execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -85,7 +99,7 @@ class VergolProcess {
       dup2(out[1], 2);
       close(in[1]);
       close(out[0]);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      SetRunEnvironment();
       if (chdir(dir.c_str()) != 0) _exit(127);
       execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       _exit(127);

@@ -312,7 +312,9 @@ TEST(OchiHubble, TwoPartsAndTheirHeight) {
   EXPECT_NEAR(hs, std::sqrt(4.0 + 9.0), 2e-3);
   const double m0 = Moment(w, s, 0), m2 = Moment(w, s, 2);
   EXPECT_NEAR(hs, 4 * std::sqrt(m0), 2e-3);
-  EXPECT_NEAR(tz, 2 * kPi * std::sqrt(m0 / m2), 2e-3 * tz);
+  // The grid's m2 misses the wind sea's slow tail (omega^-3) above 6 rad/s.
+  EXPECT_NEAR(tz, 2 * kPi * std::sqrt(m0 / m2), 2e-2 * tz);
+  EXPECT_LT(tz, 2 * kPi * std::sqrt(m0 / m2));
   for (size_t i = 1; i < w.size(); i += 997) {
     double want = 0;
     for (auto [h, tp, l] : {std::tuple{2.0, 14.0, 2.5}, std::tuple{3.0, 7.0, 1.0}}) {
@@ -321,6 +323,32 @@ TEST(OchiHubble, TwoPartsAndTheirHeight) {
               std::exp(-c / std::pow(x, 4));
     }
     EXPECT_NEAR(s[i], want, 2e-5 * want + 1e-12) << w[i];
+  }
+}
+
+// Hs and Tz are the sea's own whatever frequencies the ordinates are taken
+// at: a narrow band, a coarse range, a band above the peaks.
+TEST(OchiHubble, TheSeasHeightAndPeriodOverAnyRange) {
+  struct Part {
+    double hs, tp, l;
+  };
+  const Part parts[] = {{1, 14, 3}, {2.5, 8, 2}};
+  double m0 = 0, m2 = 0;
+  for (const Part& p : parts) {
+    const double wp = 2 * kPi / p.tp, c = (4 * p.l + 1) / 4;
+    m0 += p.hs * p.hs / 16;
+    m2 += p.hs * p.hs / 16 * wp * wp * std::sqrt(c) * std::tgamma(p.l - 0.5) / std::tgamma(p.l);
+  }
+  const double tz = 2 * kPi * std::sqrt(m0 / m2);
+  EXPECT_NEAR(tz, 7.3031, 1e-4);
+  for (auto [lo, hi, n] : {std::tuple{0.4f, 0.5f, 201}, std::tuple{0.2f, 1.6f, 201}, std::tuple{0.5f, 1.6f, 15},
+                           std::tuple{0.02f, 6.0f, 6000}}) {
+    const std::vector<float> w = Grid(lo, hi, n);
+    std::vector<float> s(w.size());
+    float hs = 0, t = 0;
+    EFOCHI(n, w.data(), 1.0f, 14.0f, 3.0f, 2.5f, 8.0f, 2.0f, hs, t, s.data());
+    EXPECT_NEAR(hs, std::sqrt(1 + 2.5 * 2.5), 1e-5) << lo << " " << hi;
+    EXPECT_NEAR(t, tz, 1e-5 * tz) << lo << " " << hi;
   }
 }
 

@@ -210,7 +210,7 @@ inline kf::Model FatigueModel(const ModelOptions& o = {}) {
   } else {
     Solids(o, mat, se);
   }
-  const int npoints = o.shells ? kf::kShellPoints : 8;
+  const int npoints = !o.shells ? 8 : o.curved ? kf::kCurvedShellPoints : kf::kShellPoints;
   kf::Group rs = Group("RDSTRESS", 1);
   rs.records.push_back(kf::Numbers({1, 6, 1, 2, 3, 4, 5, 6}));
   kf::Group rd = Group("RDRESREF", 1), wd = Group("WDRESREF", 1, true),

@@ -1144,6 +1144,23 @@ void Complete(int itype, int& status) {
   }
 }
 
+// Tells each check position of LIST (NPOS of them) whose layout point the
+// element NAME's stress points DEF lack: nothing puts stresses there (with
+// MEAN nor at its partner on the other surface, NPT points on), so the
+// position is checked without stresses.
+void TellMissingPoints(const sf::StressPointDefinition& def, const int* list, int npos, int npt, bool mean,
+                       std::string_view name) {
+  const auto held = [&](int k) { return std::find(def.points.begin(), def.points.end(), k) != def.points.end(); };
+  for (int p = 0; p < npos; ++p) {
+    const int k = list[p];
+    if (held(k) && (!mean || held(k + npt / 2))) continue;
+    MSGPUT("Warning: the stress points of element " + std::string(FTrimBoth(name)) + " lack its check position " +
+           std::to_string(k) + ";");
+    MSGPUT("the position is checked without stresses.");
+    MSGUSE(2);
+  }
+}
+
 }  // namespace
 
 void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) {
@@ -1253,6 +1270,7 @@ void sf::ReadElementCheck(int itype, const float* scf, int& iface, int& status) 
         if (status != 0) return;
       }
       const int npt = (nwnew - 5) / nv6;
+      if (u == 1 && f == 1) TellMissingPoints(CurrentDefinition(), c.list, npos, npt, mean, o.element_text);
       const auto word = [&](int k) { return static_cast<int>(std::lround(rec[static_cast<size_t>(k)])); };
       if (u == 1 && f == 1 && nw >= 6 && word(0) == nw && !IsKind(c.kind, "HOTSPOTS")) {
         // The first record's layout, definition and extrapolation.

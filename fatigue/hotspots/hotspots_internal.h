@@ -34,7 +34,8 @@ void NotImplemented(std::string_view who, std::string_view action);
 std::vector<int> TreatedTypes();
 bool Treated(const std::vector<int>& types, int type);
 
-// The element selection's working set (0 or less until the first look-up).
+// The element selection's working set (0 or less until the first look-up,
+// and again once its set is deleted with its run).
 int& WorkingSet();
 
 void ResetSelectionForTests();

@@ -10,6 +10,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/tables.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/hotspots/hotspots_internal.h"
 #include "frame/helpers.h"
 #include "frame/state.h"
 
@@ -50,7 +51,8 @@ void DeleteSet(std::string_view name) {
     if (memnam.ok) DMREMO(rec, -1, 0, memnam.tab);
     DEDELR(setnam.tab, rec);
     frm::Selection& s = frm::MemberSelection();
-    if (s.set == rec) s = frm::Selection{-1, -1, 1};
+    if (s.set == rec) s = frm::Selection{-1, -1, 1, -1};
+    if (hs::WorkingSet() == rec) hs::WorkingSet() = 0;
     return;
   }
 }

@@ -470,6 +470,8 @@ void Apply(std::string_view action, int& status) {
 
 void ResetElementSelectionForTests() { State() = SelectionState{}; }
 
+int& hs::WorkingSet() { return State().working; }
+
 }  // namespace sf
 
 void SFSELE(FText action, int& status) {

@@ -265,11 +265,15 @@ std::vector<int> ChosenElements(const RunParameters& p) {
   return chosen;
 }
 
-// The dump of the chosen elements of the run; false when none is chosen.
+// The dump of the chosen elements of the run; false (status 1) when none
+// is chosen.
 bool DumpElements(const Run& run, DumpRun& d, int& status) {
   RunParameters& p = run.par;
   const std::vector<int> chosen = ChosenElements(p);
-  if (chosen.empty()) return false;
+  if (chosen.empty()) {
+    status = 1;
+    return false;
+  }
   for (const int a : chosen) {
     const std::string ename = Text(F("MEM.NAM"), a, 8);
     if (std::find(d.checked.begin(), d.checked.end(), a) == d.checked.end()) {

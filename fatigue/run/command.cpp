@@ -85,6 +85,23 @@ void CountHotspots(int& all, int& active) {
     if (sf::Text(sta, r, 12) == "ACTIVE      ") ++active;
 }
 
+// The number of elements of the current selection; -1 when it is not
+// defined (after the message).
+int SelectedElements() {
+  FSMEND();
+  int result = 0;
+  SFGSEL("", result);
+  int count = 0;
+  if (result >= 0)
+    for (int a = -1;;) {
+      FSMNXT(a);
+      if (a == -1) break;
+      ++count;
+    }
+  FSMEND();
+  return result < 0 ? -1 : count;
+}
+
 // Steps of the accepted dialog; false when the command failed (STATUS
 // then says whether it was refused).
 bool Accept(char (&name)[8], int& status) {
@@ -146,7 +163,8 @@ bool Accept(char (&name)[8], int& status) {
   } else {
     p.check_kind.set("ELEMENT ");
     DAGEIC("ELEMENTS SO FAR", p.elements_so_far);
-    if (p.elements_so_far == 0) {
+    // Refused before the run's record and its element set are made.
+    if (p.elements_so_far == 0 || SelectedElements() <= 0) {
       Refuse("Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!");
       status = 1;
       return false;

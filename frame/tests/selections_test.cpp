@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/sets/travem.h"
+#include "frame/state.h"
 #include "frame/tests/frame_fixture.h"
 
 namespace frm::test {
@@ -67,20 +68,38 @@ TEST_F(Selections, MemberWords) {
   // A set comes in the order of upper-cased names: A, b, C.
   NewSet("S1", {c, a, b});
   EXPECT_EQ(Walk("      S1"), (std::vector<int>{a, b, c}));
-  EXPECT_EQ(Walk(" Current"), (std::vector<int>{a, b, c}));
-  // ALL forgets the set; "all" in lower case is a name.
-  EXPECT_EQ(Walk("     All"), (std::vector<int>{c, b, a}));
+  // "all" in lower case is a name.
   test_stub::ClearCaptured();
   EXPECT_EQ(Walk("     all"), std::vector<int>{-101});
   EXPECT_EQ(Lines(), std::vector<std::string>{"Member      all does not exist."});
-  // The failed look-up leaves the selection undefined.
-  test_stub::ClearCaptured();
-  EXPECT_EQ(Walk("        "), std::vector<int>{-101});
-  EXPECT_EQ(Lines(), std::vector<std::string>{"A Selection of Members is not defined."});
-  // After ALL, CURRENT finds the set DEFAULT.
+  // CURRENT finds the set DEFAULT; a set named, or a name that matches
+  // nothing, leaves it the current selection.
   NewSet("DEFAULT", {b});
+  EXPECT_EQ(Walk("        "), std::vector<int>{b});
+  for (const char* word : {"      S1", "     all", "       A"}) {
+    Walk(word);
+    test_stub::ClearCaptured();
+    EXPECT_EQ(Walk(" Current"), std::vector<int>{b}) << word;
+    EXPECT_EQ(Lines(), std::vector<std::string>{}) << word;
+  }
+  // After ALL, CURRENT finds the set DEFAULT again.
   EXPECT_EQ(Walk("     ALL"), (std::vector<int>{c, b, a}));
   EXPECT_EQ(Walk("        "), std::vector<int>{b});
+}
+
+TEST_F(Selections, ANameLeavesAllMembersCurrent) {
+  const int c = members_[0], b = members_[1], a = members_[2];
+  NewSet("S1", {c});
+  EXPECT_EQ(Walk("     ALL"), (std::vector<int>{c, b, a}));
+  EXPECT_EQ(Walk("      S1"), std::vector<int>{c});
+  EXPECT_EQ(Walk("      S9"), std::vector<int>{-101});
+  EXPECT_EQ(Walk("        "), (std::vector<int>{c, b, a}));
+  // The copy of a set named leaves it too.
+  int st = 9;
+  FSMCPY("      S1", "    RUN1", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Walk("    RUN1"), std::vector<int>{c});
+  EXPECT_EQ(Walk("        "), (std::vector<int>{c, b, a}));
 }
 
 TEST_F(Selections, CopyIntoANamedSet) {
@@ -94,8 +113,8 @@ TEST_F(Selections, CopyIntoANamedSet) {
   FSMCPY("       A", "    RUN2", st);
   EXPECT_EQ(Walk("    RUN2"), std::vector<int>{a});
   // Into the current selection: nothing changes.
-  Walk("    RUN2");
-  FSMCPY("       C", "    RUN2", st);
+  MemberSelection().set = NewSet("RUN4", {a});
+  FSMCPY("       C", "    RUN4", st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(Walk("        "), std::vector<int>{a});
   // A current set of 0 is not all members here.

@@ -634,16 +634,29 @@ void AddShell(Superelement& se, const Shell& s) {
   n = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
   const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   for (double& v : n) v = len > 0 ? v / len : 0;
+  // The in-plane levels of the grid, the same along xi and eta: a thin
+  // shell's grid has the centre between its corners' levels and no points
+  // at the middle of its sides.
   const double g = 1 / std::sqrt(3.0);
-  std::vector<double> w = {1, double(s.internal), double(s.internal), type, kShellPoints, 20202, 0, 0};
+  const std::vector<double> levels = curved ? std::vector<double>{-g, g} : std::vector<double>{-g, 0, g};
+  const int m = static_cast<int>(levels.size());
+  std::vector<double> w = {
+      1, double(s.internal), double(s.internal), type, double(ShellPoints(s)), double(20000 + 101 * m), 0, 0};
+  int number = 0;  // the stress points in the grid's order
   for (int k = 0; k < 2; ++k)
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i) {
+        const bool corner = (i == 0 || i == m - 1) && (j == 0 || j == m - 1);
+        if (!corner && !(2 * i == m - 1 && 2 * j == m - 1)) {
+          w.push_back(-1);
+          continue;
+        }
         // Bilinear in the corners, then half the thickness off the plane.
-        const double xi = i == 0 ? -g : g, eta = j == 0 ? -g : g, zeta = k == 0 ? -0.5 : 0.5;
+        const double xi = levels[static_cast<size_t>(i)], eta = levels[static_cast<size_t>(j)],
+                     zeta = k == 0 ? -0.5 : 0.5;
         const double shape[4] = {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4,
                                  (1 - xi) * (1 + eta) / 4};
-        w.push_back(1 + 5 * k + 3 * j + i);
+        w.push_back(++number);
         for (int axis = 0; axis < 3; ++axis) {
           double v = zeta * s.thickness * n[static_cast<size_t>(axis)];
           for (int corner = 0; corner < 4; ++corner)
@@ -652,7 +665,9 @@ void AddShell(Superelement& se, const Shell& s) {
         }
       }
   GroupOf(se, "RDPOINTS", 2).records.push_back(Numbers(w));
-  GroupOf(se, "RDIELCOR", 1).records.push_back(Numbers({double(s.internal), 6, -0.5, 0.5, -g, g, -g, g}));
+  std::vector<double> natural = {double(s.internal), double(2 + 2 * m), -0.5, 0.5};
+  for (int axis = 0; axis < 2; ++axis) natural.insert(natural.end(), levels.begin(), levels.end());
+  GroupOf(se, "RDIELCOR", 1).records.push_back(Numbers(natural));
 }
 
 // ---- A beam-frame model ----

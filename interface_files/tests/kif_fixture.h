@@ -223,15 +223,19 @@ struct Shell {
   int material = 1, geometry = 1;
   double thickness = 0.02;
 };
-// The stress points of a shell: on the bottom surface, then on the top,
-// five each, the third at the centre, the others at the in-plane natural
-// coordinates -+1/sqrt(3), the first fastest.
+// The stress points of a shell, numbered in the order of their grid: on
+// the bottom surface, then on the top, each surface's at the in-plane
+// natural coordinates -+1/sqrt(3), xi fastest; a four-node shell has five
+// on each, the third at the centre, an eight-node shell four.
 inline constexpr int kShellPoints = 10;
+inline constexpr int kCurvedShellPoints = 8;
+inline int ShellPoints(const Shell& s) { return s.mid_nodes[0] != 0 ? kCurvedShellPoints : kShellPoints; }
 // Adds the shell's GELMNT1, GELREF1 and GELTH records and its stress-point
-// table to SE: RDPOINTS of reference (1, internal number) with the 2 x 2 x 2
-// grid of the points off the centres at their places (the surfaces half
-// the thickness off the corners' plane), and the grid's natural
-// coordinates in RDIELCOR of the internal number.
+// table to SE: RDPOINTS of reference (1, internal number) with the grid of
+// its points at their places (the surfaces half the thickness off the
+// corners' plane; 2 x 3 x 3 of a four-node shell, without points at the
+// middle of its sides, 2 x 2 x 2 of an eight-node one), and the grid's
+// natural coordinates in RDIELCOR of the internal number.
 void AddShell(Superelement& se, const Shell& shell);
 
 // ---- A beam-frame model ----

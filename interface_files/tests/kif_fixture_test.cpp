@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "interface_files/tests/kif_test_util.h"
 
@@ -222,24 +225,35 @@ TEST_F(StressRecords, AShellABiaxialStressAndAStaticLoadCaseReadBack) {
   EXPECT_EQ(ReadRecord("GELMNT1", {1}), (std::vector<float>{9, 7, 1, 24, 0, 1, 2, 3, 4}));
   EXPECT_EQ(ReadRecord("GELREF1", {1})[9], 3.0f);  // GEONO
   EXPECT_EQ(ReadRecord("GELTH", {3})[2], 0.04f);
-  // Ten points, the grid 2 x 2 x 2 of all but the centres (3 and 8): the
-  // first at xi = eta = -1/sqrt(3) on the bottom surface, the last, 10, at
-  // +1/sqrt(3) on the top.
+  // Ten points numbered in the order of the grid 2 x 3 x 3, whose middles of
+  // the sides hold none: the first at xi = eta = -1/sqrt(3) on the bottom
+  // surface, the third at the centre, the last, 10, at +1/sqrt(3) on the top.
   const std::vector<float> p = ReadRecord("RDPOINTS", {1, 1});
-  ASSERT_EQ(p.size(), 9u + 4 * 8);
+  ASSERT_EQ(p.size(), 9u + 4 * 10 + 8);
   EXPECT_EQ(p[4], 24.0f);
   EXPECT_EQ(p[5], 10.0f);
-  EXPECT_EQ(p[6], 20202.0f);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(p[9 + 4 * k], (std::array<float, 8>{1, 2, 4, 5, 6, 7, 9, 10}[k])) << k;
+  EXPECT_EQ(p[6], 20303.0f);
+  std::vector<std::array<float, 4>> points;  // number, x, y, z
+  for (size_t at = 9; at < p.size();) {
+    if (p[at] == -1.0f) {
+      ++at;
+      continue;
+    }
+    points.push_back({p[at], p[at + 1], p[at + 2], p[at + 3]});
+    at += 4;
+  }
+  ASSERT_EQ(points.size(), 10u);
+  for (size_t k = 0; k < points.size(); ++k) EXPECT_EQ(points[k][0], static_cast<float>(k + 1)) << k;
   const float g = static_cast<float>(1 / std::sqrt(3.0));
-  EXPECT_EQ(p[9], 1.0f);
-  EXPECT_FLOAT_EQ(p[10], 1 - g);
-  EXPECT_FLOAT_EQ(p[11], 0.5f - 0.5f * g);
-  EXPECT_FLOAT_EQ(p[12], -0.02f);
-  EXPECT_FLOAT_EQ(p[38], 1 + g);
-  EXPECT_FLOAT_EQ(p[39], 0.5f + 0.5f * g);
-  EXPECT_FLOAT_EQ(p[40], 0.02f);
-  EXPECT_EQ(ReadRecord("RDIELCOR", {1}), (std::vector<float>{9, 1, 6, -0.5f, 0.5f, -g, g, -g, g}));
+  for (const auto& [k, x, y, z] : {std::tuple{0, 1 - g, 0.5f - 0.5f * g, -0.02f},
+                                   {2, 1.0f, 0.5f, -0.02f},
+                                   {4, 1 + g, 0.5f + 0.5f * g, -0.02f},
+                                   {9, 1 + g, 0.5f + 0.5f * g, 0.02f}}) {
+    EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][1], x) << k;
+    EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][2], y) << k;
+    EXPECT_FLOAT_EQ(points[static_cast<size_t>(k)][3], z) << k;
+  }
+  EXPECT_EQ(ReadRecord("RDIELCOR", {1}), (std::vector<float>{11, 1, 8, -0.5f, 0.5f, -g, 0, g, -g, 0, g}));
   // The wave case: kind 2, complex, one attribute; its stresses sxx and
   // syy in real and imaginary parts, point by point.
   EXPECT_EQ(ReadRecord("RDRESREF", {11}), (std::vector<float>{10, 11, 0, 110, 2, 1, 1, 5, 0, 1.5f}));

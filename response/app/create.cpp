@@ -132,7 +132,7 @@ int UpdateWaveSpectrum() {
   p.real("JSHGam", 3.3f).real("JSHSiA", 0.07f).real("JSHSiB", 0.09f);
   p.real("JSAGam", 3.3f).real("JSASiA", 0.07f).real("JSASiB", 0.09f);
   p.alt("PSFR", "Single").alt("TSFR", "Single").alt("ISFR", "Single").alt("OHFR", "Single");
-  p.undef("Freq").undef("Dens").undef("Head-2D").undef("Freq-2D").undef("Dens-2D");
+  p.undef("Freq").undef("Dens").undef("Head").undef("Freq-2D").undef("Dens-2D");
   return p.status();
 }
 

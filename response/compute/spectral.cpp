@@ -643,7 +643,8 @@ bool Resolved(const TransferData& t, const WaveSpectrum& spec, const std::vector
   if (std::fabs(on_grid) < FLT_MIN && std::fabs(fine) < FLT_MIN) return true;
   NotKept({head(), range() + " gives m0 " + Exponent(on_grid) + " on its " + std::to_string(w.size()) + " grid points",
            "and " + Exponent(fine) + " on a finer grid with the frequencies of its transfer function,",
-           tf() + ": more than 2 % apart, the grid", "cannot resolve it. No result is formed from it"});
+           tf() + ": more than " + Number(static_cast<float>(100 * kGridTolerance)) + " % apart, the grid",
+           "cannot resolve it. No result is formed from it"});
   return false;
 }
 

@@ -78,7 +78,7 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 // frequencies of encounter of Froude number FRO and the main direction
 // DIR0 (degrees). M = m0, m1, m2, m4; RS the response ordinates. False,
 // after a report, when the closed form refuses, when m0 on W is more than
-// 2 % from m0 on a finer grid with the spectrum's densities from its
+// kGridTolerance (2 %) from m0 on a finer grid with the spectrum's densities from its
 // definition (W cannot resolve the response), or when an
 // ordinate or a moment is not a finite number or is beyond single
 // precision (the report

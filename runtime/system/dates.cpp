@@ -61,6 +61,12 @@ void FixClockForTests(long long seconds) { FixedTime() = static_cast<std::time_t
 
 bool ClockFixed() { return FixedTime() >= 0; }
 
+bool DatesPrintRight(long long seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  return t == seconds && localtime_r(&t, &tm) != nullptr && tm.tm_year < 1900;
+}
+
 }  // namespace rt
 
 void BRDATE(FText date) {

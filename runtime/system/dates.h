@@ -29,4 +29,8 @@ namespace rt {
 void FixClockForTests(long long seconds);
 // Whether a test fixed the clocks.
 bool ClockFixed();
+// Whether the dates above print right at SECONDS since the epoch: its
+// local year lies before 3800 (from 3800 on the year printed is its count
+// of years since 1900).
+bool DatesPrintRight(long long seconds);
 }  // namespace rt

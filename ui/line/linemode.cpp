@@ -72,10 +72,11 @@ struct LineState {
   int errorRaised = 0;
   int errorExitArmed = 0;
   int pagerSetUp = 0;
-  int restart = 0;           // the file being read was named again (2: with a new budget)
-  std::string unopened;      // why the file of the last "@" outside command files could not be opened
-  std::string consoleIn;     // read from the console and not yet taken
-  bool consoleSkip = false;  // the rest of an over-long console line is dropped
+  int restart = 0;             // the file being read was named again (2: with a new budget)
+  std::vector<size_t> lineOf;  // the depths of the files whose lines are being carried out, outermost first
+  std::string unopened;        // why the file of the last "@" outside command files could not be opened
+  std::string consoleIn;       // read from the console and not yet taken
+  bool consoleSkip = false;    // the rest of an over-long console line is dropped
   void (*exitHandler)(int) = nullptr;
   std::vector<std::string>* console = nullptr;
 };
@@ -252,7 +253,23 @@ void CompleteCommand(MenuItem* last) {
     FiJnlWrite(0, 1);
 }
 
+// Where the reading of the file of DEPTH (1 the first open) stopped, at the
+// line it is carrying out: said alone when that is its last line, else with
+// the lines not read, and with AFTER.
+std::string StoppedAt(size_t depth, const std::string& after) {
+  const CmdFile& f = L().files[depth - 1];
+  std::string said = "Reading of " + f.name + " stopped at line " + std::to_string(f.line - 1);
+  const int c = std::getc(f.file);
+  if (c == EOF) return said + "\n";
+  std::ungetc(c, f.file);
+  return said + ": the lines after it were not read" + after + "\n";
+}
+
 void InputFileError() {
+  const LineState& s = L();
+  // Each file of the nest whose line holds the error, the innermost first.
+  for (auto d = s.lineOf.rbegin(); s.reading && d != s.lineOf.rend(); ++d)
+    if (*d <= s.files.size()) Say(101, StoppedAt(*d, ""));
   Say(102,
       "Input file error. Please correct command.\nForgot Exit at end of input file or\nFORCED-EXIT on command line?");
   Say(102, std::string("\n\n") + kStars + " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n" + kStars);
@@ -703,9 +720,17 @@ void TellStopped(size_t depth, const std::string& name) {
   if (s.files.size() < depth || s.files[depth - 1].name != name) return;
   const int line = s.files[depth - 1].line - 1;
   if (line < 1) return;
-  Say(101, "Reading of " + name + " stopped at line " + std::to_string(line) +
-               ": the lines after it were not read; @ reads on from line " + std::to_string(line + 1) + "\n");
+  Say(101, StoppedAt(depth, "; @ reads on from line " + std::to_string(line + 1)));
 }
+
+// Marks the file of DEPTH as carrying out its line while it lives.
+class CarryingOut {
+ public:
+  explicit CarryingOut(size_t depth) { L().lineOf.push_back(depth); }
+  ~CarryingOut() { L().lineOf.pop_back(); }
+  CarryingOut(const CarryingOut&) = delete;
+  CarryingOut& operator=(const CarryingOut&) = delete;
+};
 
 int CommandFileReader() {
   LineState& s = L();
@@ -821,7 +846,10 @@ int CommandFileReader() {
     const size_t depth = s.files.size();
     const std::string name = cf.name;
     int before = s.errors;
-    FiTtyCommand(line);
+    {
+      const CarryingOut carrying(depth);
+      FiTtyCommand(line);
+    }
     if (s.errors != before) {
       refused = true;
       TellStopped(depth, name);
@@ -1248,9 +1276,9 @@ void FiTtyExit(int code) {
     s.exiting = 1;
     FiJnlClose();
   }
-  // Graphics mode: a closing save that failed is told, and is no success.
-  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure() && code == 0)
-    code = 2;
+  // Graphics mode: a closing save that failed is told, and ends as a
+  // failure whatever went before it.
+  if (ui::GraphicsMode() && ui::Windows().tellClosingFailure && ui::Windows().tellClosingFailure()) code = 2;
   if (s.exitHandler) {
     s.exitHandler(code);
     std::abort();  // the test handler throws

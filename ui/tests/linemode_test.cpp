@@ -344,12 +344,12 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   out.Clear();
   Run({"@"});  // reads on from line 3; b.jnl names a.jnl, which is open below it
   EXPECT_EQ(out.Chan(200), "SET C-O\n@" + b + "\nSET C-I-L\n@" + a + "\n");
-  // The refused line stops both files, and each says where.
+  // The refused line stops both files, and each says where: b.jnl at its
+  // last line, so only that.
   const std::string stopped = ": the lines after it were not read; @ reads on from line ";
   EXPECT_EQ(out.Chan(101), a + "  is already in use as an input file\n" +
                                "It is not possible to read recursively from the same file.\n" + "Reading of " + b +
-                               " stopped at line 2" + stopped + "3\n" + "Reading of " + a + " stopped at line 4" +
-                               stopped + "5\n");
+                               " stopped at line 2\n" + "Reading of " + a + " stopped at line 4" + stopped + "5\n");
   out.Clear();
   Run({"@..", "@..", "@.."});
   EXPECT_EQ(out.Chan(101), "Closing input file: " + b + "\nClosing input file: " + a +
@@ -358,11 +358,12 @@ TEST_F(LineModeTest, CommandFilesBudgetsNestingAndListing) {
   Run({"@missing"});
   EXPECT_EQ(out.Chan(101), "Cannot open file: missing.jnl\n");
   // A backslash at the end of a command-file line joins nothing: it stays a
-  // word, and a wrong word in a command file ends the program.
+  // word, and a wrong word in a command file ends the program, saying where.
   ui::test::WriteFile(b, "RUN \\\nP-T\n");
   out.Clear();
   EXPECT_EQ(Run({"@" + b}), 1);
   EXPECT_EQ(out.Chan(102).rfind("Input: \\ does not match alternative list\nInput file error.", 0), 0u);
+  EXPECT_EQ(out.Chan(101), "Reading of " + b + " stopped at line 1: the lines after it were not read\n");
 }
 
 // A command file that cannot be read is one that cannot be opened, not one

@@ -178,6 +178,7 @@ TEST_F(Dump, SingleSeaStateFollowsRayleigh) {
   }
 }
 
+// No option: nothing written. An element the model lacks refuses the print.
 TEST_F(Dump, NothingToDumpAndUnknownElements) {
   Model({});
   ASSERT_EQ(RunElements("R1"), 0);
@@ -186,7 +187,7 @@ TEST_F(Dump, NothingToDumpAndUnknownElements) {
   EXPECT_EQ(Print("R1", "1"), 0);
   EXPECT_TRUE(FileLines("DDMP.lis").empty());
   Options(11);
-  EXPECT_EQ(Print("R1", "99"), 0);
+  EXPECT_EQ(Print("R1", "99"), 1);
   EXPECT_TRUE(FileLines("DDMP.lis").size() < 30u);
 }
 
