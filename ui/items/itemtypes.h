@@ -35,7 +35,8 @@ int FiFieldValidate(MenuItem* field, const char* text);
 std::string FiFieldReportText(MenuItem* field, const char* text, int code);
 // Whether a list or a table column of VALUETYPE holds numbers (Integer,
 // Real, Double), whose entries a typed number names by FiNamedNumbers
-// alone: in lists, multiple selections, table rows and row positions.
+// alone: in lists, multiple selections, table rows and row positions, and
+// among the values a field may not take.
 bool FiIsNumberType(int valueType);
 // The entries of a list or a table column of numbers of VALUETYPE that the
 // typed number GIVEN names: those whose value it reads as (01, +1 and 1E0
