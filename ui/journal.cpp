@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <list>
 #include <string>
 #include <vector>
@@ -354,6 +355,15 @@ void DropLoop() {
     log.pop_back();
     if (k == kTkInsert) break;
   }
+}
+
+size_t Mark() { return J().log.size(); }
+
+void TakeBackTo(size_t mark) {
+  auto& log = J().log;
+  if (log.size() <= mark) return;
+  for (auto it = std::next(log.begin(), static_cast<long>(mark)); it != log.end();)
+    it = it->kind == kTkComment || it->kind == kTkProg ? std::next(it) : log.erase(it);
 }
 
 int TakeTextReplaced() {

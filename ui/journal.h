@@ -7,6 +7,7 @@
 // back as a command input file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ui/command_tokens.h"
@@ -50,6 +51,11 @@ void DropToLoop();
 // Removes the newest entries down to and including the newest LOOP, then
 // down to the enclosing LOOP (kept) or an inserted command's "#".
 void DropLoop();
+// The length of the pending log: a mark to take it back to.
+size_t Mark();
+// Takes back the entries logged after MARK, comment lines kept: what a
+// token that was then refused logged.
+void TakeBackTo(size_t mark);
 // 1 once after a JnlTextReplace wrote its text.
 int TakeTextReplaced();
 void ResetForTests();

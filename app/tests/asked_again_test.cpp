@@ -1,10 +1,11 @@
-// A list answer that the command refused and asked for again, each session
-// a process of its own on a copy of an example's database: the command is
-// journaled whole as the dialog took it, each list closed and the refused
-// answer left out, whether its lines came on standard input, from a command
-// file, at a terminal or through the command panel of graphics mode. The
-// session's journal replayed into another copy of the database ends without
-// an input error and leaves what the session left.
+// A list answer that the command or the list itself refused and asked for
+// again, each session a process of its own on a copy of an example's
+// database: the command is journaled whole as the dialog took it, each list
+// closed and the refused answer left out, whether its lines came on
+// standard input, from a command file, at a terminal or through the command
+// panel of graphics mode. The session's journal replayed into another copy
+// of the database ends without an input error and leaves what the session
+// left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -45,6 +46,9 @@ struct Case {
   std::vector<std::string> lines;  // the command, its refused answer, the answer asked for again
   const char* journaled;           // the command as the journal holds it
   const char* shown;               // what the command prints once answered ("" nothing)
+  // The session's status in line mode: the command failed by its refused
+  // answer (2), or asked again by the list that refused it (0).
+  int code = 2;
 };
 
 // A change of stored data after the command: the replay must reach it.
@@ -113,6 +117,94 @@ const Case kDalmurinCases[] = {
      ""},
 };
 
+// A bare answer that the list itself refuses ("Cannot match", a value its
+// column does not take) is asked for again at a terminal and in graphics
+// mode; the answer in parentheses after it is the list's answer. Also when
+// the answer that a refused command asked for is refused in turn.
+const Case kFatigueRefusedBare[] = {
+    {"a run", Example::kFatigue, {"DELETE RUN-CASE", "NOPE", "( R1 )"}, "DELETE RUN-CASE ( INCLUDE R1 )", "", 0},
+    {"two runs",
+     Example::kFatigue,
+     {"DELETE RUN-CASE", "NOPE", "NOPE", "( R1 H1 )"},
+     "DELETE RUN-CASE ( INCLUDE R1 H1 )",
+     "",
+     0},
+    {"an S-N curve to delete",
+     Example::kFatigue,
+     {"DELETE SN-CURVE", "NOPE", "( USR1 )"},
+     "DELETE SN-CURVE ( INCLUDE USR1 )",
+     "",
+     0},
+    {"an S-N curve to print",
+     Example::kFatigue,
+     {"PRINT SN-CURVE", "NOPE", "( ZQBC-I )"},
+     "PRINT SN-CURVE ( INCLUDE ZQBC-I )",
+     "ZQBC I-curve",
+     0},
+    {"an answer asked again, refused in turn",
+     Example::kFatigue,
+     {"PRINT SN-CURVE ( NOPE )", "NOPE", "( ZQBC-I )"},
+     "PRINT SN-CURVE ( INCLUDE ZQBC-I )",
+     "ZQBC I-curve"},
+    {"a table of whole numbers",
+     Example::kFatigue,
+     {"DEFINE LONG-TERM-PROBABILITIES ON 10", "0", "( ONLY 3 5 ) WEIBULL-FIT"},
+     "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 3 5 ) WEIBULL-FIT",
+     "",
+     0},
+};
+
+const Case kDalmurinRefusedBare[] = {
+    {"the variables of a response spectrum",
+     Example::kDalmurin,
+     {"CREATE RESPONSE-SPECTRUM", "NOPE", "( HEAVE ) ( 180 ) ( PM3 ) NONE"},
+     "CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE ) ( INCLUDE 180 ) ( INCLUDE PM3 ) NONE",
+     "using: HEAVE  Dir=180.0  PM3",
+     0},
+    {"a wave spectrum to delete",
+     Example::kDalmurin,
+     {"DELETE WAVE-SPECTRUM", "NOPE", "( JS4 )"},
+     "DELETE WAVE-SPECTRUM ( INCLUDE JS4 )",
+     "",
+     0},
+    {"a response variable to delete",
+     Example::kDalmurin,
+     {"DELETE RESPONSE-VARIABLE", "NOPE", "( BOWACC )"},
+     "DELETE RESPONSE-VARIABLE ( INCLUDE BOWACC )",
+     "",
+     0},
+    {"a workability analysis",
+     Example::kDalmurin,
+     {"PRINT WORKABILITY-ANALYSIS", "NOPE", "( WORK )"},
+     "PRINT WORKABILITY-ANALYSIS ( INCLUDE WORK )",
+     "Workability Analysis WORK",
+     0},
+    {"the directions of a response variable",
+     Example::kDalmurin,
+     {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( BOWZ )", "33", "( 180 )"},
+     "PRINT RESPONSE-VARIABLE FIRST-ORDER ( INCLUDE BOWZ ) ( INCLUDE 180 )",
+     "BOWZ      180.00",
+     0},
+    {"the numbers of response spectra",
+     Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS", "99", "( 1 )"},
+     "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 1 )",
+     "     1  2.802E+00",
+     0},
+    {"a table of reals",
+     Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS", "-5", "( ONLY 10 20 )"},
+     "DEFINE RETURN-PERIODS ( ONLY 10 20 )",
+     "",
+     0},
+    {"a GROUP that its column refuses",
+     Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS ( ONLY GROUP -10 10 5", "10 20 )"},
+     "DEFINE RETURN-PERIODS ( ONLY 10 20 )",
+     "",
+     0},
+};
+
 // Runs the program in DIR with ARGS at a terminal (a pseudo-terminal its
 // standard input, output and error), typing LINES.
 RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std::string& lines) {
@@ -155,11 +247,14 @@ RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std:
 
 class AskedAgain : public ::testing::Test {
  protected:
-  // The example's database made once in BASE, its climate set up (and for
+  // The example's database made once in BASE, its climate set up (for the
+  // fatigue program with its runs when RUNS, and a curve of its own; for
   // DALMURIN a workability analysis).
-  void MakeBase(Example e) {
+  void MakeBase(Example e, bool runs = false) {
     std::string lines = ExampleFolder(base_, e);
-    if (e == Example::kFatigue)
+    if (e == Example::kFatigue && runs)
+      lines += "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n";
+    else if (e == Example::kFatigue)
       lines = lines.substr(0, lines.find("RUN FATIGUE-CHECK"));
     else
       lines += "CREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) ( 0 45 90 135 180 )\n";
@@ -203,8 +298,8 @@ class AskedAgain : public ::testing::Test {
         r = RunInGraphics(session, c.example, lines);
         break;
     }
-    // The refused answer fails the command, which is then carried out.
-    EXPECT_EQ(r.code, road == Road::kGraphics ? 0 : 2) << r.out;
+    // A refused answer fails the command, which is then carried out.
+    EXPECT_EQ(r.code, road == Road::kGraphics ? 0 : c.code) << r.out;
     if (*c.shown && road != Road::kGraphics) {
       EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
     }
@@ -245,6 +340,20 @@ TEST_F(AskedAgain, TheFatigueProgramOnACommandFileATerminalAndGraphicsMode) {
 TEST_F(AskedAgain, DalmurinOnACommandFileATerminalAndGraphicsMode) {
   ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
   for (Road road : {Road::kCommandFile, Road::kTerminal, Road::kGraphics}) Check(kDalmurinCases[2], road);
+}
+
+// Each list refused bare, then answered in parentheses, at a terminal and
+// in graphics mode's command panel.
+TEST_F(AskedAgain, TheFatigueProgramTakesAnAnswerInParenthesesAfterARefusedOne) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kFatigue, true));
+  for (const Case& c : kFatigueRefusedBare)
+    for (Road road : {Road::kTerminal, Road::kGraphics}) Check(c, road);
+}
+
+TEST_F(AskedAgain, DalmurinTakesAnAnswerInParenthesesAfterARefusedOne) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (const Case& c : kDalmurinRefusedBare)
+    for (Road road : {Road::kTerminal, Road::kGraphics}) Check(c, road);
 }
 
 }  // namespace

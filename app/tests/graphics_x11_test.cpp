@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/tests/example_runs.h"
+#include "app/tests/stored_data.h"
 #include "testing/xvfb.h"
 
 namespace sf::test {
@@ -673,6 +674,49 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
+}
+
+// A list's answer refused by the list and given again in parentheses, typed
+// in the command panel on the screen: the command is journaled as one line
+// with its list closed, and the session's journal replayed into a copy of
+// the database stores what the session stored.
+TEST_F(X11Session, AnAnswerInParenthesesAfterARefusedOneIsJournaledClosed) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11answer", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(folder, "commands.inp").code, 0);
+  const fs::path replay = dir_.path() / "x11answer_replay";
+  fs::copy(folder, replay, fs::copy_options::recursive);
+  const fs::path journal = folder / "FATIGUE.JNL";
+  const size_t before = ReadAll(journal).size();
+
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  s.Click(s.Where(s.Window("Toggle command input mode")));
+  int edit = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  for (const char* line : {"DELETE RUN-CASE", "NOPE", "( R1 )", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5"}) {
+    s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+    s.Type(line);
+  }
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5"); }, "the ASSIGN"));
+  s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
+  s.Type("EXIT");
+  EXPECT_EQ(s.Exit(), 0);
+
+  std::string commands;
+  std::istringstream journaled(ReadAll(journal).substr(before));
+  for (std::string line; std::getline(journaled, line);)
+    if (!line.empty() && line[0] != '%') commands += line + "\n";
+  EXPECT_EQ(commands, "DELETE RUN-CASE ( INCLUDE R1 )\nASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5\n");
+  std::ofstream(replay / "journal.txt") << commands << "EXIT\n";
+  const RunResult again =
+      RunVergol(replay, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (replay / "journal.txt").string());
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(
+      vtest::StoredDifference(vtest::StoredData(folder / "FATIGUE.MOD"), vtest::StoredData(replay / "FATIGUE.MOD")),
+      "");
 }
 
 // The width a list gives its rows' text: its client width less its

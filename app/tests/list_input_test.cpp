@@ -448,6 +448,100 @@ TEST(ListInput, InGraphicsModeANumberChosenFromAListNamesTheEntryOfItsValueOnly)
             "");
 }
 
+// A typed number names the entries of its value in every list of numbers
+// and in the rows of tables: whole numbers with leading zeros or a plus
+// sign too, never an entry that it only begins, which a table's row
+// position refuses as matching nothing; a real in a list of whole numbers
+// stays refused, and a name is still chosen by its abbreviation.
+const Case kTypedNumberCases[] = {
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 01 )"},
+     0,
+     "     1  2.802E+00",
+     "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 01 )"},
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( +1 )"},
+     0,
+     "     1  2.802E+00",
+     "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE +1 )"},
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 4.0 )"},
+     1,
+     "Cannot understand: 4.0. Please give a whole number.",
+     kNoValue},
+    {Example::kDalmurin,
+     {"DELETE RESPONSE-SPECTRUM 006"},
+     0,
+     "Deleted Response Spectrum      : 6",
+     "DELETE RESPONSE-SPECTRUM INCLUDE 006",
+     true},
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES +1"},
+     0,
+     "1.600E+00  7.934E-07",
+     "PRINT RESPONSE-SPECTRUM SPECTRUM-VALUES 1"},
+    {Example::kDalmurin,
+     {"DEFINE PROBABILITY-LEVELS ( EXCLUDE 04 )", "DEFINE PROBABILITY-LEVELS ;"},
+     0,
+     "",
+     "DEFINE PROBABILITY-LEVELS ( ONLY 2 6 )"},
+    {Example::kDalmurin,
+     {"DEFINE PROBABILITY-LEVELS ( INSERT-BEFORE +6 5 )", "DEFINE PROBABILITY-LEVELS ;"},
+     0,
+     "",
+     "DEFINE PROBABILITY-LEVELS ( ONLY 2 4 5 6 )"},
+    {Example::kDalmurin,
+     {"DEFINE PROBABILITY-LEVELS ( ONLY 10 100 )", "DEFINE PROBABILITY-LEVELS ( INSERT-BEFORE 1 5 )"},
+     1,
+     "1 does not match anything.",
+     kNoValue},
+    {Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS ( ONLY 10 100 )", "DEFINE RETURN-PERIODS ( OVERWRITE 1 5 )"},
+     1,
+     "1 does not match anything.",
+     kNoValue},
+    {Example::kFatigue,
+     {"DEFINE LONG-TERM-PROBABILITIES ON 10 ( EXCLUDE +04 ) WEIBULL-FIT", "DEFINE LONG-TERM-PROBABILITIES ;"},
+     0,
+     "",
+     "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 6 ) WEIBULL-FIT"},
+    {Example::kDalmurin,
+     {"PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( JS )"},
+     0,
+     "JS4      4.000E+00",
+     "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE JS )"},
+};
+
+TEST(ListInput, ATypedNumberNamesTheEntriesOfItsValueInEveryList) { RunCases("list_numbers", kTypedNumberCases); }
+
+// The same in graphics mode's command panel: the session stores what its
+// commands typed in line mode do, and journals the numbers as typed.
+TEST(ListInput, InGraphicsModeATypedNumberNamesTheEntriesOfItsValue) {
+  vtest::TempDir dir("list_numbers_graphics");
+  const fs::path graphics = dir.path() / "graphics", line = dir.path() / "line";
+  const RunResult made =
+      RunIn(graphics, Example::kDalmurin, "New", "setup.txt", WithLists(graphics, Example::kDalmurin));
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy(graphics, line, fs::copy_options::recursive);
+  const fs::path journal = graphics / Journal(Example::kDalmurin);
+  const size_t commands = CommandLines(vtest::ReadWholeFile(journal.string())).size();
+  const RunResult g = RunInGraphics(
+      graphics, Example::kDalmurin,
+      {"DEFINE PROBABILITY-LEVELS ( INSERT-BEFORE +6 5 EXCLUDE 02 )", "DELETE RESPONSE-SPECTRUM ( 01 +2 )", "EXIT"});
+  EXPECT_EQ(g.code, 0) << g.out;
+  const std::vector<std::string> journaled = CommandLines(vtest::ReadWholeFile(journal.string()));
+  ASSERT_EQ(journaled.size(), commands + 2);
+  EXPECT_EQ(journaled[commands], "DEFINE PROBABILITY-LEVELS ( INSERT +6 5 EXCLUDE 02 )");
+  EXPECT_EQ(journaled[commands + 1], "DELETE RESPONSE-SPECTRUM ( INCLUDE 01 +2 )");
+  const RunResult typedInLine = RunIn(line, Example::kDalmurin, "Old", "line.txt",
+                                      "DEFINE PROBABILITY-LEVELS ( ONLY 4 5 6 )\n"
+                                      "DELETE RESPONSE-SPECTRUM ( 1 2 )\n");
+  ASSERT_EQ(typedInLine.code, 0) << typedInLine.out;
+  EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(line / Database(Example::kDalmurin)),
+                                    vtest::StoredData(graphics / Database(Example::kDalmurin))),
+            "");
+}
+
 // The numbers FROM to TO, one apart, as typed.
 std::string Numbers(int from, int to) {
   std::string t;

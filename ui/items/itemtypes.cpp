@@ -869,19 +869,20 @@ int FiFieldValidate(MenuItem* f, const char* text) {
   for (size_t k = 0; k < f->notFromList.size(); ++k) {
     MenuItem* l = FiListFind(f->notFromList[k].c_str());
     if (!l) continue;
-    if (f->valueType == kVtReal || f->valueType == kVtDouble) {
+    if (FiIsNumberType(f->valueType)) {
       if (!FiNamedNumbers(f->valueType, checked.c_str(), l->listValues).empty()) return -100 - static_cast<int>(k + 1);
       continue;
     }
     for (const std::string& e : l->listValues) {
-      const bool match = f->valueType == kVtInteger || f->valueType == kVtName
-                             ? WfWildMatch(checked.c_str(), e.c_str(), 0) != 0
-                             : WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
+      const bool match = f->valueType == kVtName ? WfWildMatch(checked.c_str(), e.c_str(), 0) != 0
+                                                 : WfStrEqNoCase(checked.c_str(), e.c_str()) != 0;
       if (match) return -100 - static_cast<int>(k + 1);
     }
   }
   return code;
 }
+
+bool FiIsNumberType(int valueType) { return valueType == kVtInteger || valueType == kVtReal || valueType == kVtDouble; }
 
 std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries, bool directions) {
   std::vector<size_t> hits;
@@ -921,7 +922,7 @@ int FiListBoxChoice(const MenuItem* list, const std::string& key) {
   if (!list->choice) return -2;
   const FiTextList& choices = list->choice->choices;
   const int vt = list->choice->valueType;
-  if (vt != kVtReal && vt != kVtDouble && vt != kVtInteger) return WfVecAbbrevFind(choices, key.c_str());
+  if (!FiIsNumberType(vt)) return WfVecAbbrevFind(choices, key.c_str());
   std::vector<size_t> named = FiNamedNumbers(vt, key.c_str(), choices, FiChoicesAreDirections(list));
   // Of entries of the same value, the one typed as it is shown.
   if (named.size() > 1)
@@ -1244,8 +1245,13 @@ int ListBoxVecAiToItem(MenuItem* m) {
   if (m->appDef) return 0;
   const FiTextList& ch = m->choice->choices;
   if (m->lastAsDef && m->hasValue) {
-    for (const std::string& s : ch)
-      if (WfAbbrevMatch(s.c_str(), m->value.c_str())) return 0;
+    // The value kept while it names a choice; a number only its own.
+    if (FiIsNumberType(m->choice->valueType)) {
+      if (FiListBoxChoice(m, m->value) >= 0) return 0;
+    } else {
+      for (const std::string& s : ch)
+        if (WfAbbrevMatch(s.c_str(), m->value.c_str())) return 0;
+    }
   }
   if (!m->defaults.empty()) {
     const int hit = FiListBoxChoice(m, m->defaults[0]);

@@ -33,20 +33,26 @@ void ResetForTests();
 int FiFieldValidate(MenuItem* field, const char* text);
 // The report of an invalid text; empty when nothing is reported.
 std::string FiFieldReportText(MenuItem* field, const char* text, int code);
+// Whether a list or a table column of VALUETYPE holds numbers (Integer,
+// Real, Double), whose entries a typed number names by FiNamedNumbers
+// alone: in lists, multiple selections, table rows and row positions, and
+// among the values a field may not take.
+bool FiIsNumberType(int valueType);
 // The entries of a list or a table column of numbers of VALUETYPE that the
-// typed number GIVEN names: those whose value it reads as (a Real entry as
-// the single it holds, so that 33.333333 names 33.333332); only when none
-// does, a Real entry by its text (the same number) or by the six digits it
-// was shown with before it was shown whole (journals written then hold
-// them); in a list of wave DIRECTIONS also by the hundredth of a degree at
-// which the environment keys a direction (33.333333 names 33.33). Texts
+// typed number GIVEN names: those whose value it reads as (01, +1 and 1E0
+// name 1; a Real entry as the single it holds, so that 33.333333 names
+// 33.333332); only when none does, a Real entry by its text (the same
+// number) or by the six digits it was shown with before it was shown whole
+// (journals written then hold them); in a list of wave DIRECTIONS also by
+// the hundredth of a degree at which the environment keys a direction
+// (33.333333 names 33.33). Never an entry that GIVEN only begins. Texts
 // that are no numbers name nothing and are named by nothing.
 std::vector<size_t> FiNamedNumbers(int valueType, const char* given, const FiTextList& entries,
                                    bool directions = false);
 // The choice of the list box LIST that KEY names. In a list of numbers
-// (Real, Double, Integer): the entry of its value, or whose text (shown or
-// of six digits) it is (FiNamedNumbers), else the one whose text it is,
-// whole; never one that it begins. In any other list: the one it
+// (FiIsNumberType): the entry of its value, or whose text (shown or of six
+// digits) it is (FiNamedNumbers), else the one whose text it is, whole;
+// never one that it begins. In any other list: the one it
 // abbreviates (an exact match wins). -1 when it names several, -2 none.
 int FiListBoxChoice(const MenuItem* list, const std::string& key);
 // Validates and takes a value (reports on channel 101); 1 when taken.

@@ -480,8 +480,12 @@ void InterpretItem(FiToken& token) {
   LineState& s = L();
   MenuItem* cur = Current();
   MenuItem* chosen = nullptr;
+  const size_t logged = ui::journal::Mark();
   int r = FiTtyMenuItemInput(cur, token, chosen);
   if (r == kInRefused) {
+    // What the refused token logged (an action made current for it) goes:
+    // the answer asked for again starts where the token did.
+    ui::journal::TakeBackTo(logged);
     Refused(token, chosen);
     return;
   }

@@ -146,11 +146,8 @@ bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
   if (WfHasWildcard(value.c_str())) {
     for (size_t i = 0; i < c.size(); ++i)
       if (WfWildMatch(value.c_str(), c[i].c_str(), 0)) hits.push_back(i);
-  } else if (vt == kVtReal || vt == kVtDouble) {
+  } else if (FiIsNumberType(vt)) {
     hits = FiNamedNumbers(vt, value.c_str(), c, FiChoicesAreDirections(m));
-  } else if (vt == kVtInteger) {
-    for (size_t i = 0; i < c.size(); ++i)
-      if (WfStrEqNoCase(value.c_str(), c[i].c_str())) hits.push_back(i);
   } else {
     std::vector<const char*> v;
     for (const std::string& t : c) v.push_back(t.c_str());
@@ -270,11 +267,7 @@ void TakeBack(MenuItem* m, MState& s) {
   s.freshWord = 0;
 }
 
-}  // namespace
-
-int MListInput(MenuItem* m, FiToken& token) {
-  FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());
-  MState& s = States()[m];
+int ListToken(MenuItem* m, MState& s, FiToken& token) {
   if (m->freshPending && s.closed && (token.kind == kTkDefault || token.kind == kTkDefaults) && !m->values.empty()) {
     // ":" and ";" keep the selection the update put, written out whole,
     // also after action words.
@@ -365,12 +358,13 @@ int MListInput(MenuItem* m, FiToken& token) {
       if (required && token.kind == kTkWord) return Refuse(selectAction);
       if (s.group) return Refuse(finishGroup);
       if (token.kind == kTkOpen) {
-        if (!s.closed)
-          Say(100, "Repeated use of selection start ignored: (\n");
-        else if (s.wordGiven)
-          Say(100, "A start paranthesis cannot be entered after the selection has begun.\n");
-        else
+        if (s.closed && !s.wordGiven) {
           s.closed = 0;
+          return kInMore;
+        }
+        Say(100, s.closed ? "A start paranthesis cannot be entered after the selection has begun.\n"
+                          : "Repeated use of selection start ignored: (\n");
+        token.typed.clear();  // ignored: the journal has the list as it was taken
         return kInMore;
       }
       if (token.kind == kTkClose) {
@@ -408,6 +402,19 @@ int MListInput(MenuItem* m, FiToken& token) {
     case kTkAbort: Reset(s); return kInComplete;
     default: return Refuse("Cannot understand: " + typed + ".\n");
   }
+}
+
+}  // namespace
+
+int MListInput(MenuItem* m, FiToken& token) {
+  FiFillNamedLists(0, m, m->choice ? m->choice->lists : FiTextList());
+  MState& s = States()[m];
+  const MState before = s;
+  const int r = ListToken(m, s, token);
+  // A refused token leaves the selection as it stood: the action it made
+  // current for itself is not, and an answer in parentheses may follow.
+  if (r == kInRefused) s = before;
+  return r;
 }
 
 std::string MListPrompt(MenuItem* m) {

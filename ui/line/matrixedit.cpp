@@ -32,6 +32,7 @@ struct XState {
   FiTextList row;
   int group = 0;
   double from = 0, to = 0, step = 0;
+  size_t groupMark = 0;  // the journal before the GROUP under way
   int closed = 1;
   int markPending = 0;
   // The table starts empty at the next row or at the end of the operation:
@@ -70,7 +71,7 @@ size_t RowCount(MenuItem* m) { return m->columnValues.empty() ? 0 : m->columnVal
 
 std::string ColumnLabel(MenuItem* c) { return FirstLabel(c); }
 
-bool IsNumberColumn(MenuItem* col) { return col->valueType == kVtReal || col->valueType == kVtDouble; }
+bool IsNumberColumn(MenuItem* col) { return FiIsNumberType(col->valueType); }
 
 // The rows whose value in column K the given text names: by a wildcard,
 // as a number of a column of numbers, else as the same text.
@@ -361,10 +362,16 @@ int Value(MenuItem* m, XState& s, FiToken& token) {
       }
     }
   } else {
+    // A row position names a row: a number the rows of its value, never
+    // one it begins; another value by a wildcard or an abbreviation.
     const FiTextList& column = m->columnValues[s.column];
-    bool ok = !wild && IsNumberColumn(col) && !FiNamedNumbers(col->valueType, v.c_str(), column).empty();
-    for (const std::string& e : column)
-      if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0 : WfAbbrevMatch(e.c_str(), v.c_str()) != 0) ok = true;
+    bool ok = false;
+    if (!wild && IsNumberColumn(col)) {
+      ok = !FiNamedNumbers(col->valueType, v.c_str(), column).empty();
+    } else {
+      for (const std::string& e : column)
+        if (wild ? WfWildMatch(v.c_str(), e.c_str(), 0) != 0 : WfAbbrevMatch(e.c_str(), v.c_str()) != 0) ok = true;
+    }
     if (!ok) return Refuse(v + " does not match anything.\n");
   }
   if (s.column == 0 && cols.size() > 1 && !s.closed) FiJnlLog(kJnlNewline, nullptr, m);
@@ -430,12 +437,8 @@ int Group(MenuItem* m, XState& s, FiToken& token) {
   return AfterRow(s, kInMore, false);
 }
 
-}  // namespace
-
-int MatrixInput(MenuItem* m, FiToken& token) {
+int MatrixToken(MenuItem* m, XState& s, FiToken& token) {
   const auto& cols = Columns(m);
-  if (cols.empty()) return Refuse("Cannot understand: " + token.typed + ".\n");
-  XState& s = States()[m];
   if (s.markPending) {
     FiJnlLogOpenList(m);
     s.markPending = 0;
@@ -479,7 +482,10 @@ int MatrixInput(MenuItem* m, FiToken& token) {
   }
   if (required) {
     if (token.kind == kTkOpen) {
-      if (!s.closed) Say(100, "Repeated use of selection start ignored: (\n");
+      if (!s.closed) {
+        Say(100, "Repeated use of selection start ignored: (\n");
+        token.typed.clear();
+      }
       s.closed = 0;
       return kInMore;
     }
@@ -495,6 +501,7 @@ int MatrixInput(MenuItem* m, FiToken& token) {
     if (token.kind == kTkOpen) {
       if (!s.closed) {
         Say(100, "Repeated use of selection start ignored: (\n");
+        token.typed.clear();  // ignored: the journal has the table as it was taken
         return kInMore;
       }
       if (s.action != kXaNone) return Refuse("Paranthesis cannot be set after first input.\n");
@@ -517,6 +524,7 @@ int MatrixInput(MenuItem* m, FiToken& token) {
         if (a == 7) {
           EnsureAction(m, s);
           s.group = 1;
+          s.groupMark = ui::journal::Mark();
           token.typed = "GROUP";
           return kInMore;
         }
@@ -530,6 +538,27 @@ int MatrixInput(MenuItem* m, FiToken& token) {
   if (token.kind < kTkInt || token.kind > kTkWord) return Refuse("Cannot understand: " + token.typed + ".\n");
   if (!s.posWanted) EnsureAction(m, s);
   return Value(m, s, token);
+}
+
+}  // namespace
+
+int MatrixInput(MenuItem* m, FiToken& token) {
+  if (Columns(m).empty()) return Refuse("Cannot understand: " + token.typed + ".\n");
+  XState& s = States()[m];
+  const XState before = s;
+  const int r = MatrixToken(m, s, token);
+  if (r != kInRefused) return r;
+  // A refused token leaves the table as it stood: the action it made
+  // current for itself is not, and an answer in parentheses may follow. A
+  // GROUP that the refusal ended (no step mends its FROM or TO) leaves the
+  // journal; its action stays current.
+  const bool groupEnded = before.group != 0 && s.group == 0;
+  s = before;
+  if (groupEnded) {
+    s.group = 0;
+    ui::journal::TakeBackTo(s.groupMark);
+  }
+  return r;
 }
 
 std::string MatrixPrompt(MenuItem* m) {

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ui/appif.h"
 #include "ui/tests/ui_test_util.h"
@@ -268,6 +269,19 @@ TEST_F(ItemTypes, AFieldIsNotGivenAValueOfItsListOfReals) {
   EXPECT_EQ(FiFieldValidate(f, "0.2"), 1);
 }
 
+TEST_F(ItemTypes, AFieldIsNotGivenAWholeNumberOfItsListByAnotherText) {
+  // The typed number names the entry of its value, never one it begins.
+  MenuItem* list = ListNew(root);
+  list->idents = {"Counts"};
+  list->valueType = kVtInteger;
+  list->listValues = {"1", "10"};
+  list->listFilled = 1;
+  MenuItem* f = Field(kVtInteger, "Count", "Ct");
+  f->notFromList = {"Counts"};
+  for (const char* taken : {"01", "+1", "+010"}) EXPECT_EQ(FiFieldValidate(f, taken), -101) << taken;
+  for (const char* free : {"100", "2"}) EXPECT_EQ(FiFieldValidate(f, free), 1) << free;
+}
+
 TEST_F(ItemTypes, ToggleRadioBoxAndOptionMenu) {
   EXPECT_EQ(ui::items::ToggleFromText("O"), -1);
   EXPECT_EQ(ui::items::ToggleFromText("OF"), 0);
@@ -368,6 +382,22 @@ TEST_F(ItemTypes, ListItemsPFListBoxAndMatrix) {
   EXPECT_EQ(ListBoxVecAiToItem(lb), 0);
   EXPECT_EQ(lb->choice->choices, (FiTextList{"RUN1", "ALPHA"}));
   EXPECT_EQ(lb->value, "RUN1");
+  // A list of numbers that takes its last value as default keeps it while
+  // it names a choice by its value: +100 names 100; 1, which begins 10 and
+  // 100, names none.
+  MenuItem* counts = FiMenuItemNew(dialog, kItListBox, 0);
+  counts->labels = {"Count"};
+  counts->idents = {"Counts"};
+  counts->lastAsDef = 1;
+  counts->choice->valueType = kVtInteger;
+  const int values[] = {10, 100};
+  FiAiPutIntVec("Counts", values, 2);
+  for (const auto& [had, kept] : {std::pair{"+100", true}, std::pair{"1", false}}) {
+    counts->value = had;
+    counts->hasValue = 1;
+    EXPECT_EQ(ListBoxVecAiToItem(counts), 0);
+    EXPECT_EQ(counts->value == had, kept) << had << " became " << counts->value;
+  }
 }
 
 TEST_F(ItemTypes, AttributesByType) {
