@@ -293,8 +293,9 @@ std::vector<std::string> NewShapeNames(int n) {
 // Whether the Ochi-Hubble spectrum of a cell of the all-parameter scatter
 // NAME (cells C) cannot be formed, as a fatigue run forms it over the
 // frequencies of the data set's wave directions (with none, the gamma
-// functions of its shapes only); true after the report of the first.
-bool OchiRefused(std::string_view name, const Cells& c) {
+// functions of its shapes only); true after the report of the first
+// (on CREATE, else CHANGE).
+bool OchiRefused(std::string_view name, const Cells& c, bool create) {
   const float bound = env::OchiShapeBound();
   const std::vector<float> grid = env::RunGrid(env::RunFrequencies());
   for (int i = 0; i < c.size(); ++i) {
@@ -325,7 +326,7 @@ bool OchiRefused(std::string_view name, const Cells& c) {
     } else {
       MSGATX(1, why + ".");
     }
-    MSGPUT("The wave statistics are not stored.");
+    MSGPUT(create ? "The wave statistics are not stored." : "The wave statistics are not changed.");
     MSGUSE(2);
     return true;
   }
@@ -691,7 +692,7 @@ AskAgain Store(std::string_view act) {
   }
   Cells c;
   if (const AskAgain r = ReadCells(kind, occ, name, c); r != AskAgain::kStored) return r;
-  if (kind == 4 && OchiRefused(name, c)) return AskAgain::kNo;
+  if (kind == 4 && OchiRefused(name, c, create)) return AskAgain::kNo;
   StoreScatter(kind, name, text, input, spectrum, c, old);
   env::CallHook("WSSNEW", name);
   EnsureShapes();

@@ -59,7 +59,10 @@ std::string JournalAfter(const fs::path& dir, Example e, size_t size) {
   return vtest::ReadWholeFile((dir / Journal(e)).string()).substr(size);
 }
 
-// DALMURIN's example with an Ochi-Hubble spectrum to change.
+// The examples with an all-parameter scatter and an Ochi-Hubble spectrum
+// to change.
+const std::string kFatigueScatter =
+    "CREATE WAVE-STATISTICS AP2 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY ( ONLY 2 10 2 1 5 1 1 )\n";
 const std::string kDalmurinSpectra = "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n";
 
 // After each command: a print, to show that the program goes on.
@@ -69,7 +72,7 @@ const char* const kDalmurinNext = "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( INC
 TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
   vtest::TempDir dir("spectrum_values");
   const fs::path bases[2] = {dir.path() / "fatigue", dir.path() / "dalmurin"};
-  ASSERT_NO_FATAL_FAILURE(MakeBase(bases[0], Example::kFatigue, ""));
+  ASSERT_NO_FATAL_FAILURE(MakeBase(bases[0], Example::kFatigue, kFatigueScatter));
   ASSERT_NO_FATAL_FAILURE(MakeBase(bases[1], Example::kDalmurin, kDalmurinSpectra));
   const auto next = [](Example e) { return std::string(e == Example::kFatigue ? kFatigueNext : kDalmurinNext); };
   const std::string all_param = "CREATE WAVE-STATISTICS AP1 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY";
@@ -96,6 +99,11 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
        all_param + " ( ONLY 2 10 2 1 5 20 0.5 )",
        {"The Ochi-Hubble spectrum of cell 1", "not finite", "The wave statistics are not stored."}},
       {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 5 2 6 1 0.5 )", {}},
+      // A change refused keeps the scatter as it was.
+      {Example::kFatigue,
+       "CHANGE WAVE-STATISTICS AP2 'x' ALL-PARAM-SCATTER OCHI-HUBBLE ( ONLY 2 10 2 1 5 1 0.5 3 12 172 2 6 1 0.5 )",
+       {"The Ochi-Hubble spectrum of cell 2 of wave statistics AP2 cannot be", "171.61.",
+        "The wave statistics are not changed."}},
       {Example::kDalmurin,
        "CREATE WAVE-SPECTRUM GS 'x' OCHI-HUBBLE SINGLE 2 12 172 3 8 2",
        {"Ochi-Hubble spectrum GS cannot be formed with", "171.61.", "No wave spectrum is created"}},
