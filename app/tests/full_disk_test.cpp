@@ -394,6 +394,20 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
 
 namespace {
 
+// The DALMURIN example's database made in D by its command file and kept
+// as base.MOD; MENU the menu description argument its sessions take.
+void MakeDalmurinBase(const fs::path& d, std::string& menu) {
+  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  namespace kf = kif::fixture;
+  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  const RunResult made =
+      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+}
+
 // A DALMURIN session whose commands fill the disk of its database (reached
 // through a link, so that the journal of commands lies on a disk with
 // room): wherever the disk fills, before the rollback journal can be
@@ -404,17 +418,10 @@ namespace {
 // save, the commands the journal holds give the session's results.
 TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
   constexpr const char* kNote = "%% A database write failed: the commands since its last save are not in it\n";
-  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-  const std::string menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
   vtest::TempDir dir{"full_disk_journal"};
   const fs::path d = dir.path();
-  namespace kf = kif::fixture;
-  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  const RunResult made =
-      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
-  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  std::string menu;
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurinBase(d, menu));
   // Some 350 kB of results, which a rollback journal of some 200 kB
   // precedes; the long-term responses of ROLL and PITCH come last.
   const std::string fill =
@@ -572,17 +579,10 @@ TEST(FullDiskRun, TheFirstWritesOfARunOnALargeModelFailAsAnyWrite) {
 // closing lines, and the journal replayed into the database of the last
 // save reads every command it holds and ends without an input error.
 TEST(FullDiskJournal, AJournalWriteThatFailsIsTakenBackToItsLastWholeCommand) {
-  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-  const std::string menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
   vtest::TempDir dir{"full_disk_journal_cut"};
   const fs::path d = dir.path();
-  namespace kf = kif::fixture;
-  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  const RunResult made =
-      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
-  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  std::string menu;
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurinBase(d, menu));
   // Some 10 kB of journal lines, more than a buffer of the file holds.
   std::string rows;
   for (int h = 0; h < 360; ++h) rows += " " + std::to_string(h) + " 0.3 1 " + std::to_string(h) + " 0.6 2";
