@@ -166,6 +166,13 @@ class Session {
     return WaitFor([&] { return (main = Window("Glimro Application")) && Shown(main); }, "the main window") &&
            WaitFor([&] { return Shown(Window("Toggle command input mode")); }, "the toolbar");
   }
+  // The command panel switched on: the window of its edit, 0 when it does
+  // not show.
+  int OpenCommandPanel() {
+    Click(Where(Window("Toggle command input mode")));
+    int edit = 0;
+    return WaitFor([&] { return (edit = Window("Command")) && Shown(edit); }, "the command edit") ? edit : 0;
+  }
   // The K-factors dialog opened from the Assign menu.
   bool OpenKFactors() {
     Click(Where(Window("Assign")));
@@ -477,9 +484,8 @@ TEST_F(X11Session, TypingMenusDialogsThePictureAndAPick) {
   ASSERT_TRUE(s.Started());
 
   // The command panel on; a display typed with the pointer over the edit.
-  s.Click(s.Where(s.Window("Toggle command input mode")));
-  int edit = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  const int edit = s.OpenCommandPanel();
+  ASSERT_NE(edit, 0);
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("DISPLAY SUPERELEMENT");
   ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("DISPLAY SUPERELEMENT"); }, "DISPLAY in the journal"));
@@ -668,9 +674,8 @@ TEST_F(X11Session, RefusedInputInAMessageBox) {
   EXPECT_TRUE(s.WaitFor([&] { return s.Focused() == field; }, "Shift+Tab"));
   s.Click(s.Where(s.Window(" Cancel ")));
   ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog); }, "Cancel"));
-  s.Click(s.Where(s.Window("Toggle command input mode")));
-  int edit = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  const int edit = s.OpenCommandPanel();
+  ASSERT_NE(edit, 0);
   s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
   s.Type("EXIT");
   EXPECT_EQ(s.Exit(), 0);
@@ -693,9 +698,8 @@ TEST_F(X11Session, AnAnswerInParenthesesAfterARefusedOneIsJournaledClosed) {
   Session s(server.name(), folder);
   ASSERT_TRUE(s.connected());
   ASSERT_TRUE(s.Started());
-  s.Click(s.Where(s.Window("Toggle command input mode")));
-  int edit = 0;
-  ASSERT_TRUE(s.WaitFor([&] { return (edit = s.Window("Command")) && s.Shown(edit); }, "the command edit"));
+  const int edit = s.OpenCommandPanel();
+  ASSERT_NE(edit, 0);
   for (const char* line : {"DELETE RUN-CASE", "NOPE", "( R1 )", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5"}) {
     s.MoveTo(s.Where(edit).cx(), s.Where(edit).cy());
     s.Type(line);

@@ -210,7 +210,7 @@ using Former = std::function<void(float dir, float fro, const std::vector<Values
 // of NAME is kept.
 int Combine(std::string_view name, const std::vector<std::string>& vars, int severity, const Former& form) {
   const float tdir = resp::compute::Real("TOLER DIR DEG"), tfro = resp::compute::Real("TOLER FROUDE"),
-              tfr = resp::compute::Real("TOLERANCE FR");
+              tfr = resp::compute::FrequencyTolerance();
   const std::string made = Trimmed(name);
   auto refused = [&](std::initializer_list<std::string> lines) {
     for (const std::string& l : lines) MSGPUT(l);
