@@ -612,6 +612,8 @@ int MatrixToken(MenuItem* m, XState& s, FiToken& token) {
 int MatrixInput(MenuItem* m, FiToken& token) {
   if (Columns(m).empty()) return Refuse("Cannot understand: " + token.typed + ".\n");
   XState& s = States()[m];
+  // A table taken up anew has no EXCLUDE of before.
+  if (s.closed && s.action == kXaNone && s.column == 0 && !s.group && !s.posWanted) Unmatched().erase(m);
   const XState before = s;
   const int r = MatrixToken(m, s, token);
   if (r == kInComplete) {
