@@ -95,8 +95,7 @@ void FormClass(WaveEnvironment& e, int c, std::string& type, std::vector<float>&
     return;
   }
   EFGGNC(period_of_constants, e.gamma_l[k], e.gamma_n[k], e.gamma_a[k], e.gamma_b[k]);
-  SFGAMF(4, e.NOMG, 2, e.gamma_l[k], e.gamma_n[k], e.omega_table.data(), e.gamma_b[k], &e.tc(0, 0, c), &e.tt(0, 0, c),
-         &e.ti(1, 1, c));
+  SFGAMF(4, e.NOMG, 2, e.gamma_l[k], e.gamma_n[k], e.omega_table.data(), e.gamma_b[k], &e.tt(0, 0, c), &e.ti(1, 1, c));
 }
 
 template <typename T>
@@ -110,8 +109,8 @@ bool AllFinite(const T* v, size_t n) {
 bool FiniteClass(WaveEnvironment& e, int c) {
   const size_t k = static_cast<size_t>(c - 1);
   if (e.gamma_n[k] == 0) return AllFinite(&e.spectrum(1, c), static_cast<size_t>(e.NGRID));
-  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tc(0, 0, c), 20) &&
-         AllFinite(&e.tt(0, 0, c), 20) && (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
+  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tt(0, 0, c), 20) &&
+         (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
 }
 
 // The report of the shape of class C, of TYPE with the values PAR, that
@@ -152,7 +151,6 @@ void ClearClass(WaveEnvironment& e, int c) {
   const size_t k = static_cast<size_t>(c - 1);
   e.gamma_l[k] = e.gamma_n[k] = e.gamma_a[k] = e.gamma_b[k] = 0;
   std::fill_n(&e.spectrum(1, c), e.NGRID, 0.0f);
-  std::fill_n(&e.tc(0, 0, c), 20, 0.0);
   std::fill_n(&e.tt(0, 0, c), 20, 0.0);
   if (e.NOMG > 0) std::fill_n(&e.ti(1, 1, c), 8 * e.NOMG, 0.0);
 }
