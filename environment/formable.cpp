@@ -42,6 +42,14 @@ void GammaTables(int m, int f, int p, double l, double n, const double* w, doubl
   IntervalMoments(m + p, f, l, n, w, b, ti, 8);
 }
 
+std::string GammaMomentFault(double l, double n, int moments) {
+  // The tail of the highest moment, where the transfer function decays as
+  // w^-N, converges only for L + N above the order + 1.
+  if (l + n > moments + 1) return {};
+  return "the spectral moment of order " + std::to_string(moments) + " of a response is infinite: L + N must exceed " +
+         std::to_string(moments + 1);
+}
+
 std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega, int moments,
                        int interpolation) {
   num::ErrorTrial trial;
@@ -54,11 +62,10 @@ std::string GammaFault(float l, float n, std::span<const float> periods, std::sp
   std::vector<double> tt(20, 0.0), ti(8 * omega.size(), 0.0);
   // A run forms the closed form for these exponents only.
   const bool closed = l > 3 && n > 0;
-  // The tail of the highest moment, where the transfer function decays as
-  // w^-N, converges only for L + N above the order + 1.
-  if (closed && !(static_cast<double>(l) + n > moments + 1))
-    return "the spectral moment of order " + std::to_string(moments) +
-           " of a response is infinite: L + N must exceed " + std::to_string(moments + 1);
+  if (closed) {
+    const std::string why = GammaMomentFault(l, n, moments);
+    if (!why.empty()) return why;
+  }
   for (std::size_t k = 0; k < periods.size() && finite && !trial.failed(); ++k) {
     const float t = periods[k];
     if (std::find(periods.begin(), periods.begin() + static_cast<long>(k), t) != periods.begin() + static_cast<long>(k))

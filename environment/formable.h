@@ -23,6 +23,12 @@ namespace env {
 // integral of w^j S / A over [W(k-1), W(k)], j = 0..M+P (column-major).
 void GammaTables(int m, int f, int p, double l, double n, const double* w, double b, double* tt, double* ti);
 
+// Why the moment of order MOMENTS of a response to the general gamma
+// spectrum of the exponents L and N is not finite (the tail beyond the
+// last frequency, where the transfer function decays as w^-N, diverges
+// for L + N not above MOMENTS + 1); empty when it is.
+std::string GammaMomentFault(double l, double n, int moments);
+
 // Why the general gamma spectrum of the exponents L and N cannot be formed
 // for the zero up-crossing periods PERIODS over the angular frequencies
 // OMEGA (ascending; none: the values that need none are formed): a moment

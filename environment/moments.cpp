@@ -130,11 +130,11 @@ namespace env {
 
 void IntervalMoments(int j, int f, double l, double n, const double* w, double b, double* out, int ld) {
   const double lb = std::log(b), ln = std::log(n);
-  // u = B w^-N from its logarithm; +infinity at W(0) = 0.
-  auto u = [&](int k) { return k == 0 ? std::numeric_limits<double>::infinity() : std::exp(lb - n * std::log(w[k])); };
-  double above = u(0);
+  // ln u = ln(B w^-N): +infinity at W(0) = 0.
+  auto lu = [&](int k) { return k == 0 ? std::numeric_limits<double>::infinity() : lb - n * std::log(w[k]); };
+  double above = lu(0);
   for (int k = 1; k <= f; ++k) {
-    const double below = u(k);
+    const double below = lu(k);
     for (int i = 0; i <= j; ++i) {
       // w^(i-L) dw = -(1/N) B^-a u^(a-1) du with a = (L-1-i)/N.
       const double a = (l - 1 - i) / n;
@@ -147,7 +147,8 @@ void IntervalMoments(int j, int f, double l, double n, const double* w, double b
 double TailMoment(int j, int s, double l, double n, double w, double b) {
   const double lb = std::log(b), lw = std::log(w);
   const double a = (l - 1 - j) / n + s;
-  return std::exp(num::LogGammaIntegral(a, 0, std::exp(lb - n * lw)) - a * lb - std::log(n) + s * n * lw);
+  return std::exp(num::LogGammaIntegral(a, -std::numeric_limits<double>::infinity(), lb - n * lw) - a * lb -
+                  std::log(n) + s * n * lw);
 }
 
 }  // namespace env

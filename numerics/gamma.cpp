@@ -446,12 +446,13 @@ double LogAdd(double p, double q) {
   return p + std::log1p(std::exp(q - p));
 }
 
-// ln of the integral over [X0, X1], 0 <= X0 < X1 <= 1: the series of e^-t
-// term by term, X1^A sum (-1)^k X1^k / k! E_k with E_k the integral of
-// s^(A+k-1) over [X0/X1, 1]. Every E_k is positive and the sum of the terms'
-// sizes is at most e^(2 X1) times the integral.
-double BelowOne(double a, double x0, double x1) {
-  const double lr = x0 > 0 ? std::log(x0 / x1) : -kInf;
+// ln of the integral over [X0, X1], 0 <= X0 < X1 <= 1, of the bounds'
+// logarithms LX0 and LX1: the series of e^-t term by term, X1^A sum (-1)^k
+// X1^k / k! E_k with E_k the integral of s^(A+k-1) over [X0/X1, 1]. Every
+// E_k is positive and the sum of the terms' sizes is at most e^(2 X1)
+// times the integral.
+double BelowOne(double a, double lx0, double lx1) {
+  const double lr = lx0 - lx1, x1 = std::exp(lx1);
   double sum = 0, scale = 1;
   for (int k = 0; k < kMaxTerms; ++k) {
     const double c = a + k;
@@ -469,7 +470,7 @@ double BelowOne(double a, double x0, double x1) {
     scale *= x1 / (k + 1);
     if (scale == 0) break;
   }
-  return sum > 0 ? a * std::log(x1) + std::log(sum) : -kInf;
+  return sum > 0 ? a * lx1 + std::log(sum) : -kInf;
 }
 
 // ln of the lower function, the integral over [0, X], A > 0, X <= A + 1:
@@ -514,22 +515,19 @@ double LogDifference(double hi, double lo) {
 
 namespace num {
 
-double LogGammaIntegral(double a, double x0, double x1) {
-  if (std::isnan(a) || std::isnan(x0) || std::isnan(x1)) return std::numeric_limits<double>::quiet_NaN();
-  if (!(x1 > x0)) return -kInf;
-  if (x0 <= 0 && a <= 0) return kInf;
-  x0 = std::max(x0, 0.0);
+double LogGammaIntegral(double a, double lx0, double lx1) {
+  if (std::isnan(a) || std::isnan(lx0) || std::isnan(lx1)) return std::numeric_limits<double>::quiet_NaN();
+  if (!(lx1 > lx0)) return -kInf;
+  if (lx0 == -kInf && a <= 0) return kInf;
   // Below 1 the series of the integral; up to A + 1 the lower function;
   // beyond, the upper one. Each part is positive.
-  const double split = std::max(1.0, a + 1);
+  const double split = std::log(std::max(1.0, a + 1));
   double r = -kInf;
-  if (x0 < 1) r = LogAdd(r, BelowOne(a, x0, std::min(x1, 1.0)));
-  const double lo = std::max(x0, 1.0), hi = std::min(x1, split);
-  if (a > 0 && lo < hi) r = LogAdd(r, LogDifference(LogLower(a, hi), LogLower(a, lo)));
-  if (x1 > split) {
-    const double from = std::max(x0, split);
-    r = LogAdd(r, LogDifference(LogUpper(a, from), LogUpper(a, x1)));
-  }
+  if (lx0 < 0) r = LogAdd(r, BelowOne(a, lx0, std::min(lx1, 0.0)));
+  const double lo = std::max(lx0, 0.0), hi = std::min(lx1, split);
+  if (a > 0 && lo < hi) r = LogAdd(r, LogDifference(LogLower(a, std::exp(hi)), LogLower(a, std::exp(lo))));
+  if (lx1 > split)
+    r = LogAdd(r, LogDifference(LogUpper(a, std::exp(std::max(lx0, split))), LogUpper(a, std::exp(lx1))));
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "environment/formable.h"
 #include "environment/spectra.h"
 #include "environment/spreading.h"
 #include "fatigue/core/wave_internal.h"
@@ -164,10 +165,16 @@ bool Spectrum(WaveEnvironment& e, int c, std::vector<std::string>& told) {
   num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
   FormClass(e, c, type, par);
   if (!trial.failed() && FiniteClass(e, c)) return true;
-  const std::string& name = e.class_shape_name[static_cast<size_t>(c - 1)];
+  const size_t k = static_cast<size_t>(c - 1);
+  const std::string& name = e.class_shape_name[k];
   if (std::find(told.begin(), told.end(), name) == told.end()) {
     told.push_back(name);
-    TellUnformed(e, c, type, par, trial.failed() ? trial.report() : "its values are not finite numbers");
+    std::string why = trial.failed() ? trial.report() : "its values are not finite numbers";
+    if (!trial.failed() && e.gamma_n[k] != 0) {
+      const std::string tail = env::GammaMomentFault(e.gamma_l[k], e.gamma_n[k], 4);
+      if (!tail.empty()) why = tail;
+    }
+    TellUnformed(e, c, type, par, why);
   }
   ClearClass(e, c);
   return false;
