@@ -2043,32 +2043,48 @@ TEST_F(DalmurinRun, ATwoPeakSpectrumStoredBeforeIsCheckedAtItsOwnLevels) {
 }
 
 // An Ochi-Hubble spectrum's printed Hs and Tz are the sea's own (closed-form
-// moments over all frequencies), the same whatever range it is made over.
+// moments over all frequencies), the same whatever range it is made over;
+// a narrow swell (shape 7) is made over a range that starts low, where its
+// power x^-29 exceeds the reals and its density is 0.
 TEST_F(DalmurinRun, AnOchiHubbleSeaPrintsItsOwnHeightAndPeriodOverAnyRange) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
-  const char* const ranges[] = {"0.4 0.5", "0.2 1.6", "0.5 1.6", "0.2 20"};
+  struct Part {
+    double hs, tp, l;
+  };
+  const struct {
+    const char* name;
+    Part swell, wind;
+    std::vector<const char*> ranges;
+  } seas[] = {{"OH", {1, 14, 3}, {2.5, 8, 2}, {"0.4 0.5", "0.2 1.6", "0.5 1.6", "0.2 20"}},
+              {"A", {2, 15, 7}, {1, 6, 2}, {"0.02 1.6", "0.05 1.6", "0.1 1.6"}}};
   std::string commands = "FILE READ ./ SHIP KIF\n";
-  for (std::size_t k = 0; k < std::size(ranges); ++k)
-    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM OH" +
-                std::to_string(k + 1) + " 'ochi' OCHI-HUBBLE SINGLE 1 14 3 2.5 8 2\n";
+  for (const auto& sea : seas)
+    for (std::size_t k = 0; k < sea.ranges.size(); ++k) {
+      std::ostringstream values;
+      for (const Part& p : {sea.swell, sea.wind}) values << " " << p.hs << " " << p.tp << " " << p.l;
+      commands += std::string("DEFINE FREQUENCY-RANGE ") + sea.ranges[k] + "\nCREATE WAVE-SPECTRUM " + sea.name +
+                  std::to_string(k + 1) + " 'ochi' OCHI-HUBBLE SINGLE" + values.str() + "\n";
+    }
   commands += "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
   const RunResult r = Run(commands, "OCHI", "New");
   ASSERT_EQ(r.code, 0) << r.out;
-  double m0 = 0, m2 = 0;
-  for (auto [hs, tp, l] : {std::tuple{1.0, 14.0, 3.0}, std::tuple{2.5, 8.0, 2.0}}) {
-    const double wp = 2 * ship::kPi / tp;
-    m0 += hs * hs / 16;
-    m2 += hs * hs / 16 * wp * wp * std::sqrt((4 * l + 1) / 4) * std::tgamma(l - 0.5) / std::tgamma(l);
-  }
-  for (std::size_t k = 0; k < std::size(ranges); ++k) {
-    SCOPED_TRACE(ranges[k]);
-    const std::string row = "\nOH" + std::to_string(k + 1) + " ";
-    const std::size_t at = r.out.find(row);
-    ASSERT_NE(at, std::string::npos) << r.out;
-    double hs = 0, tz = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at + row.size(), "%lf %lf", &hs, &tz), 2) << r.out.substr(at, 80);
-    EXPECT_NEAR(hs, 4 * std::sqrt(m0), 1e-3 * hs);
-    EXPECT_NEAR(tz, 2 * ship::kPi * std::sqrt(m0 / m2), 1e-3 * tz);
+  for (const auto& sea : seas) {
+    double m0 = 0, m2 = 0;
+    for (const Part& p : {sea.swell, sea.wind}) {
+      const double wp = 2 * ship::kPi / p.tp;
+      m0 += p.hs * p.hs / 16;
+      m2 += p.hs * p.hs / 16 * wp * wp * std::sqrt((4 * p.l + 1) / 4) * std::tgamma(p.l - 0.5) / std::tgamma(p.l);
+    }
+    for (std::size_t k = 0; k < sea.ranges.size(); ++k) {
+      SCOPED_TRACE(sea.ranges[k]);
+      const std::string row = "\n" + std::string(sea.name) + std::to_string(k + 1) + " ";
+      const std::size_t at = r.out.find(row);
+      ASSERT_NE(at, std::string::npos) << r.out;
+      double hs = 0, tz = 0;
+      ASSERT_EQ(std::sscanf(r.out.c_str() + at + row.size(), "%lf %lf", &hs, &tz), 2) << r.out.substr(at, 80);
+      EXPECT_NEAR(hs, 4 * std::sqrt(m0), 1e-3 * hs);
+      EXPECT_NEAR(tz, 2 * ship::kPi * std::sqrt(m0 / m2), 1e-3 * tz);
+    }
   }
 }
 
