@@ -5,11 +5,15 @@
 // the same run; CURRENT is that selection in the next process as in the
 // same. A run on a selection that is not defined is refused before it is
 // recorded; a run name that names an element set, or a word of the
-// selection, is refused before anything is made. A run an older program
+// selection, is refused before anything is made. A selection in
+// parentheses left unfinished, whatever ends it, is closed in the journal,
+// so that the next session's lines replay after it. A run an older program
 // left half made is told as a damaged record, and a run after its deletion
 // works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <iterator>
@@ -326,6 +330,98 @@ TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
       const std::string refused = c.lines.substr(0, c.lines.find('\n') + 1);
       EXPECT_EQ(journal.find(refused), std::string::npos) << journal;
     }
+  }
+}
+
+// A selection in parentheses that an operation ran in and that ends
+// unfinished (an item or a value refused, the input ending inside the list,
+// SIGTERM at its prompt, in SELECT SET ELEMENTS, in a hotspot's name list,
+// in the command panel of graphics mode) is journaled closed, with the
+// operations that ran: the journal of that session and the next, replayed
+// as one command file, makes the selection the session made and the next
+// session's run.
+TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
+  const std::string hotspot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP CURRENT-SUPERELEMENT ";
+  enum class End { kCommandFile, kInputEnds, kSigterm, kPanel };
+  struct Case {
+    const char* name;
+    End end;
+    std::string lines;
+    const char* made;  // what the operation that ran says
+  };
+  const Case cases[] = {
+      {"ValueRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"ItemRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"NamedSet", End::kCommandFile, "SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 2 )\n",
+       "Number of Elements in TOP selection..................: 1"},
+      {"HotspotNames", End::kInputEnds, hotspot + "( INCLUDE HB\n",
+       "PROCESSING OF INPUT DATA COMPLETED FOR  HOTSPOT: HB"},
+      {"Panel", End::kPanel, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )", "Number of Elements in DEFAULT selection"},
+  };
+  const std::string next =
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.25\nSELECT ELEMENTS ONLY ALL\n"
+      "RUN FATIGUE-CHECK R5 'x' ELEMENT-FATIGUE-CHECK YES\n";
+  struct Outcome {
+    int code = 0, signal = 0;  // of the unfinished session
+    std::string said, journal;
+    RunResult second, replay;
+  };
+  const auto sessions = [&](const Case& c) {
+    Outcome o;
+    const fs::path d = CopyOf(Base(), dir_.path() / c.name / "sessions");
+    const std::string args = Arguments(Example::kFatigue, "Old");
+    if (c.end == End::kCommandFile || c.end == End::kInputEnds) {
+      vtest::WriteWholeFile((d / "first.txt").string(), c.lines + (c.end == End::kCommandFile ? "EXIT\n" : ""));
+      const RunResult first = RunVergol(d, args, (d / "first.txt").string());
+      o.code = first.code;
+      o.said = first.out;
+    } else if (c.end == End::kSigterm) {
+      VergolProcess first(d, args);
+      if (first.Send(c.lines) && first.ReadUntil(c.made) && first.ReadUntil("/)/")) kill(first.pid(), SIGTERM);
+      o.code = first.Wait();
+      o.signal = first.Signal();
+      o.said = first.output();
+    } else {
+      o.code = RunInGraphics(d, Example::kFatigue, {c.lines}).code;
+      o.said = vtest::ReadWholeFile((d / "VERGOL.MLG").string());
+    }
+    o.second = RunIn(d, Example::kFatigue, "Old", "second.txt", next);
+    o.journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
+    const fs::path replay = dir_.path() / c.name / "replay";
+    fs::create_directories(replay);
+    fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
+    o.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", o.journal);
+    return o;
+  };
+  // The command panel's script is named in the environment: its case runs
+  // alone, the others at once.
+  std::vector<std::future<Outcome>> running;
+  for (const auto& c : cases)
+    if (c.end != End::kPanel) running.push_back(std::async(std::launch::async, sessions, std::cref(c)));
+  size_t k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = c.end == End::kPanel ? sessions(c) : running[k++].get();
+    EXPECT_EQ(o.code, c.end == End::kSigterm ? -1 : 1) << o.said;
+    EXPECT_EQ(o.signal, c.end == End::kSigterm ? SIGTERM : 0);
+    EXPECT_NE(o.said.find(c.made), std::string::npos) << o.said;
+    EXPECT_EQ(o.second.code, 0) << o.second.out;
+    // The unfinished session's lines, the last but one session's: each list
+    // closed.
+    const size_t opened = o.journal.rfind("%% Opened", o.journal.rfind("%% Opened") - 1);
+    const std::string unfinished = o.journal.substr(opened, o.journal.find("%% Closed", opened) - opened);
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), 1) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), 1) << o.journal;
+    EXPECT_EQ(o.replay.code, 0) << o.journal << o.replay.out;
+    EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."}))
+        << o.journal << o.replay.out;
   }
 }
 
