@@ -269,7 +269,7 @@ void Format(int suppress) {
       case kTkOpen:
         if (!done && !suppress && r == 0 && e.hasText) {
           PutWord(e.text, first);
-          e.open = true;
+          e.open = j.stream && !j.cut;
         }
         e.written = 1;
         break;

@@ -227,9 +227,9 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
     std::string command;  // takes CURRENT, in the second
     const char* journaled;
     const char* said;
-    std::string after;
-    std::vector<const char*> shown;  // what AFTER prints
-    const char* dump = nullptr;      // the dump file, which holds elements 1 and 2
+    std::string after = {};
+    std::vector<const char*> shown = {};  // what AFTER prints
+    const char* dump = nullptr;           // the dump file, which holds elements 1 and 2
   } cases[] = {
       {"KFactors", "", "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n", "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n",
        "K-factors assigned to 2 elements.", run_all, on_two},
@@ -335,15 +335,15 @@ TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
 
 // A selection in parentheses that an operation ran in and that ends
 // unfinished (an item or a value refused, the input ending inside the list,
-// SIGTERM at its prompt, in SELECT SET ELEMENTS, in a hotspot's name list,
-// in the command panel of graphics mode) is journaled closed, with the
-// operations that ran: the journal of that session and the next, replayed
-// as one command file, makes the selection the session made and the next
-// session's run.
+// SIGTERM or Ctrl-C at its prompt, in SELECT SET ELEMENTS, in a hotspot's
+// name list, in the command panel of graphics mode) is journaled closed,
+// with the operations that ran: the journal of that session and the next,
+// replayed as one command file, makes the selection the session made and
+// the next session's run.
 TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
   const std::string hotspot =
       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP CURRENT-SUPERELEMENT ";
-  enum class End { kCommandFile, kInputEnds, kSigterm, kPanel };
+  enum class End { kCommandFile, kInputEnds, kSigterm, kInterrupt, kPanel };
   struct Case {
     const char* name;
     End end;
@@ -358,6 +358,8 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"Interrupt", End::kInterrupt, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"NamedSet", End::kCommandFile, "SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 2 )\n",
        "Number of Elements in TOP selection..................: 1"},
@@ -382,9 +384,13 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
       const RunResult first = RunVergol(d, args, (d / "first.txt").string());
       o.code = first.code;
       o.said = first.out;
-    } else if (c.end == End::kSigterm) {
+    } else if (c.end == End::kSigterm || c.end == End::kInterrupt) {
+      // Ctrl-C abandons the command: the line after it is not used.
       VergolProcess first(d, args);
-      if (first.Send(c.lines) && first.ReadUntil(c.made) && first.ReadUntil("/)/")) kill(first.pid(), SIGTERM);
+      if (first.Send(c.lines) && first.ReadUntil(c.made) && first.ReadUntil("/)/")) {
+        kill(first.pid(), c.end == End::kSigterm ? SIGTERM : SIGINT);
+        if (c.end == End::kInterrupt && first.Send("NOPE\n") && first.ReadUntil("# ")) first.Send("EXIT\n");
+      }
       o.code = first.Wait();
       o.signal = first.Signal();
       o.said = first.output();
@@ -409,7 +415,7 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome o = c.end == End::kPanel ? sessions(c) : running[k++].get();
-    EXPECT_EQ(o.code, c.end == End::kSigterm ? -1 : 1) << o.said;
+    EXPECT_EQ(o.code, c.end == End::kSigterm ? -1 : c.end == End::kInterrupt ? 0 : 1) << o.said;
     EXPECT_EQ(o.signal, c.end == End::kSigterm ? SIGTERM : 0);
     EXPECT_NE(o.said.find(c.made), std::string::npos) << o.said;
     EXPECT_EQ(o.second.code, 0) << o.second.out;

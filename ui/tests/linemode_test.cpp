@@ -2025,7 +2025,9 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
     EXPECT_NE(calls[0], "") << c.lines[0];
     EXPECT_EQ(calls[1].substr(0, calls[0].size()), calls[0]) << c.lines[0];
     EXPECT_EQ(calls[1].substr(calls[0].size(), std::strlen(c.closed)), c.closed) << c.lines[0];
-    if (!*c.closed) EXPECT_EQ(calls[1], calls[0]) << c.lines[0];
+    if (!*c.closed) {
+      EXPECT_EQ(calls[1], calls[0]) << c.lines[0];
+    }
     ++n;
   }
 }
