@@ -61,6 +61,10 @@ bool IsCurrentWord(const std::string& s, Kind kind) {
   return kind == Kind::kLoadcase && s == "     All";
 }
 
+// The set that CURRENT finds when no set is current: the name as the
+// element selection stores it, right-adjusted as every set name.
+constexpr std::string_view kDefaultSet = " DEFAULT";
+
 bool IsAllWord(const std::string& s, Kind kind) {
   if (kind == Kind::kLoadcase) return false;
   return s == "     ALL" || s == "     All";
@@ -117,7 +121,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
     if (f.kind == Kind::kMember) {
       if (s.set == 0) {
         bool found = false;
-        const int set = FindSet(f, "DEFAULT", s.set, found);
+        const int set = FindSet(f, kDefaultSet, s.set, found);
         if (found) s.set = set;
       }
     } else if (f.kind == Kind::kJoint && s.set <= 0) {
@@ -128,7 +132,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
         return;
       }
       bool found = false;
-      const int set = FindSet(f, "DEFAULT", s.set, found);
+      const int set = FindSet(f, kDefaultSet, s.set, found);
       if (!found) {
         Say(f.not_defined);
         status = -1;

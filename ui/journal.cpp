@@ -33,6 +33,7 @@ struct Entry {
   std::string text;
   MenuItem* owner = nullptr;
   int written = 0;
+  bool open = false;  // a list's "(" written to the file, its ")" not yet
 };
 
 struct JournalState {
@@ -86,6 +87,24 @@ void Flush() {
   FiOutAdd(t.c_str());
   FiOutFlush(102, nullptr);
   rt::CountFailure();
+}
+
+// Writes ")" on a line of its own for a list that a write left open (the
+// operations that ran inside it written) and that takes no more: the file
+// holds whole commands only, whatever ended the list.
+void CloseInFile(Entry& e) {
+  JournalState& j = J();
+  if (!e.open) return;
+  e.open = false;
+  if (!j.stream || j.cut) return;
+  std::fputs("    )\n", j.stream);
+  Flush();
+}
+
+// Removes the newest entry of the log, closing its list in the file.
+void PopBack() {
+  CloseInFile(J().log.back());
+  J().log.pop_back();
 }
 
 std::string TwoDigits(int n) {
@@ -248,11 +267,21 @@ void Format(int suppress) {
       case kTkLoop:
       case kTkLoopEnd: break;
       case kTkOpen:
-        if (!done && !suppress && r == 0 && e.hasText) PutWord(e.text, first);
+        if (!done && !suppress && r == 0 && e.hasText) {
+          PutWord(e.text, first);
+          e.open = j.stream && !j.cut;
+        }
         e.written = 1;
         break;
       case kTkClose:
-        if (!done && !suppress && r == 0) PutWord(e.text, first);
+        if (!done && !suppress && r == 0) {
+          PutWord(e.text, first);
+          for (auto o = std::make_reverse_iterator(it); o != j.log.rend(); ++o)
+            if (o->open) {
+              o->open = false;
+              break;
+            }
+        }
         e.written = 1;
         break;
       case kJnlReplaceMark: --r; break;
@@ -316,12 +345,12 @@ int RemoveGroup(bool marks = false) {
   if (j.log.empty()) return -1;
   int kind = j.log.back().kind;
   MenuItem* owner = j.log.back().owner;
-  j.log.pop_back();
+  PopBack();
   while (!j.log.empty()) {
     const Entry& e = j.log.back();
     if (e.owner != owner || e.kind == kTkInsert || e.kind == kTkLoop || (e.kind == kTkOpen && (e.hasText || marks)))
       break;
-    j.log.pop_back();
+    PopBack();
   }
   return kind;
 }
@@ -338,21 +367,21 @@ std::string PendingForTests() {
 
 void DropToLoop() {
   auto& log = J().log;
-  while (!log.empty() && log.back().kind != kTkLoop) log.pop_back();
+  while (!log.empty() && log.back().kind != kTkLoop) PopBack();
 }
 
 void DropLoop() {
   auto& log = J().log;
   while (!log.empty()) {
     int k = log.back().kind;
-    log.pop_back();
+    PopBack();
     if (k == kTkLoop) break;
     if (k == kTkInsert) return;
   }
   while (!log.empty()) {
     int k = log.back().kind;
     if (k == kTkLoop) break;
-    log.pop_back();
+    PopBack();
     if (k == kTkInsert) break;
   }
 }
@@ -362,8 +391,14 @@ size_t Mark() { return J().log.size(); }
 void TakeBackTo(size_t mark) {
   auto& log = J().log;
   if (log.size() <= mark) return;
-  for (auto it = std::next(log.begin(), static_cast<long>(mark)); it != log.end();)
-    it = it->kind == kTkComment || it->kind == kTkProg ? std::next(it) : log.erase(it);
+  for (auto it = std::next(log.begin(), static_cast<long>(mark)); it != log.end();) {
+    if (it->kind == kTkComment || it->kind == kTkProg) {
+      ++it;
+      continue;
+    }
+    CloseInFile(*it);
+    it = log.erase(it);
+  }
 }
 
 int TakeTextReplaced() {
@@ -415,6 +450,8 @@ void FiJnlSwitch(const char* name, int overwrite) {
 void FiJnlClose() {
   ui::journal::JournalState& j = J();
   if (!j.stream) return;
+  // The command under way ends here: the lists it left open are closed.
+  for (auto e = j.log.rbegin(); e != j.log.rend(); ++e) ui::journal::CloseInFile(*e);
   if (const char* note = j.closingNote ? j.closingNote() : nullptr) std::fprintf(j.stream, "%%%% %s\n", note);
   std::string d = ui::journal::DateText();
   std::fprintf(j.stream, "%%%% \n%%%% Closed   : %s\n%%%% \n", d.c_str());
@@ -515,7 +552,7 @@ void FiJnlDiscard(int mode) {
       // asked again from the start, and the journal never holds a list
       // left open.
       if (!j.log.empty() && j.log.back().kind == kTkOpen && j.log.back().hasText && j.log.back().owner == owner)
-        j.log.pop_back();
+        ui::journal::PopBack();
     }
   }
 }

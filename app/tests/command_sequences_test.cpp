@@ -97,9 +97,10 @@ const std::string kLongTermVtf = " NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBAB
 // while long-term probability levels are defined, "SXX" while the long-term
 // components hold Sxx ("R2SXX" when R2 was run so); the S-N curve USR1, the
 // spreading function COS4, the scatter diagram SCAT2, the hotspot HB, the
-// weld normal line WY and the runs R2 (elements) and HR (hotspots) once made.
-// K-factors go to all elements, to an element the model lacks (9) and to the
-// set of R1's elements.
+// weld normal line WY, the runs R2 (elements) and HR (hotspots) and the
+// element set TOP once made. K-factors go to all elements, to an element the
+// model lacks (9), to the set of R1's elements and to the current selection;
+// a run named like the set TOP is refused.
 std::vector<Step> FatiguePool() {
   const std::string ltp = "LTP", sxx = "SXX";
   return {
@@ -143,6 +144,7 @@ std::vector<Step> FatiguePool() {
       {"AssignKFactors", "ASSIGN K-FACTORS ALL 2 1.5 1 1 1\n"},
       {"AssignKFactorsMissing", "ASSIGN K-FACTORS 9 2 1 1 1 1\n"},
       {"AssignKFactorsSetR1", "ASSIGN K-FACTORS R1 1.2 1 1 1 1\n"},
+      {"AssignKFactorsCurrent", "ASSIGN K-FACTORS CURRENT 1.5 1 1 1 1\n"},
       Create("CreateHotspot",
              "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP "
              "CURRENT-SUPERELEMENT INCLUDE HB\n",
@@ -153,6 +155,9 @@ std::vector<Step> FatiguePool() {
       Delete("DeleteWeldLine", "DELETE WELD-NORMAL-LINE DELETE-LINE ( WY )\n", "WY"),
       {"SelectGroup", "SELECT ELEMENTS ONLY GROUP 1 3 1\n"},
       {"SelectAll", "SELECT ELEMENTS ONLY ALL\n"},
+      // The set TOP, the selection DEFAULT made current again.
+      Create("SelectSetTop", "SELECT SET ELEMENTS TOP ONLY ELEMENT 3\nSELECT ELEMENTS ONLY CURRENT\n", "TOP"),
+      {"RunNamedLikeASet", "RUN FATIGUE-CHECK TOP 'Named like a set' ELEMENT-FATIGUE-CHECK YES\n", {"TOP"}},
       {"RunElements", "RUN FATIGUE-CHECK R2 'Second' ELEMENT-FATIGUE-CHECK YES\n", {}, {"R2"}, {}, {"R2", sxx}},
       {"RunElementsSxx",
        "RUN FATIGUE-CHECK R2 'Second' ELEMENT-FATIGUE-CHECK YES\n",
@@ -609,6 +614,14 @@ TEST(CommandSequence, OutputsOfStoredRunsBeforeARunAndItsDeletion) {
 TEST(CommandSequence, ANameThatMatchesNothingOrASetNamedBeforeARun) {
   CompareSteps({"SelectGroup", "AssignKFactorsMissing", "RunElementsSxx", "DeleteElementRun", "AssignKFactorsSetR1",
                 "RunElementsSxx"});
+}
+
+// CURRENT is the selection SELECT ELEMENTS made, stored, in one process as
+// in the next; a run named like an element set is refused both ways, and a
+// run after it checks the selection.
+TEST(CommandSequence, CurrentAfterASelectionAndARunNamedLikeASet) {
+  CompareSteps({"SelectGroup", "AssignKFactorsCurrent", "SelectSetTop", "AssignKFactorsCurrent", "RunNamedLikeASet",
+                "RunElements"});
 }
 
 // The sequences never depend on the hour they run at: the two ways of a

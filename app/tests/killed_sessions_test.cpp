@@ -5,7 +5,8 @@
 // it do not; a session killed in the middle of a save leaves a journal that
 // belongs to the file, not to its name, whether the file is then opened
 // under a symbolic link, a hard link or its own name; a session killed
-// after its run leaves the definitions of that run; SIGTERM or SIGHUP
+// after its run leaves the definitions of that run, one killed in its run
+// no element set of the run's name; SIGTERM or SIGHUP
 // ends a run, a prompt, a command half given or an idle session in
 // graphics mode with the message log and the journal of commands written,
 // by that signal, the database as of its last save.
@@ -317,6 +318,27 @@ TEST_F(KilledSessions, ASessionKilledAfterItsRunLeavesTheDefinitionsOfTheRun) {
   const RunResult r = RunVergol(d_, kOld, (d_ / "look.inp").string());
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(vtest::commands::Journaled(vtest::ReadWholeFile(d_ / "FATIGUE.JNL"), 4711), defined);
+}
+
+// A run killed in its element loop, after the save that begins it, leaves
+// no element set of its name beside no run: the next session finds no set
+// of that name, and a run of the name is made.
+TEST_F(KilledSessions, AKilledRunLeavesNoElementSetOfItsName) {
+  {
+    Session s(d_, kOld);
+    ASSERT_TRUE(s.p.Send("RUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n"));
+    ASSERT_TRUE(s.p.ReadUntil("( 20%)")) << s.p.output();
+    s.Kill();
+  }
+  std::ofstream(d_ / "again.inp") << "PRINT RUN-OVERVIEW NAMED-ELEMENT-SETS\n"
+                                  << "RUN FATIGUE-CHECK R2 'Again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n";
+  const RunResult r = RunVergol(d_, kOld, (d_ / "again.inp").string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Elements of set R1:", "Print Run Overview Named Element Sets finished",
+                              "Run R2 completed."}))
+      << r.out;
+  EXPECT_EQ(r.out.find("Elements of set R2:"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
 }
 
 // SIGTERM or SIGHUP in the middle of a run: the program ends by the signal

@@ -2,35 +2,87 @@
 // that matches nothing is refused and a set named is walked by its command
 // alone, so the next run checks what SELECT ELEMENTS chose, in the same
 // process or in the next, and the journal of the two processes replays to
-// the same run. A run on a selection that is not defined is refused before
-// it is recorded.
+// the same run; CURRENT is that selection in the next process as in the
+// same. A run on a selection that is not defined is refused before it is
+// recorded; a run name that names an element set, or a word of the
+// selection, is refused before anything is made. A selection in
+// parentheses left unfinished, whatever ends it, is closed in the journal,
+// so that the next session's lines replay after it. A run an older program
+// left half made is told as a damaged record, and a run after its deletion
+// works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <future>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/tests/command_runs.h"
+#include "app/tests/stored_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vtest::commands;
 
-// The example's database with its runs R1 and H1, in DIR/base.
-fs::path MakeBase(const fs::path& dir) {
-  const fs::path base = dir / "base";
-  const RunResult made = RunIn(base, Example::kFatigue, "New", "setup.txt", ExampleFolder(base, Example::kFatigue));
-  EXPECT_EQ(made.code, 0) << made.out;
-  return base;
-}
-
 fs::path CopyOf(const fs::path& base, const fs::path& to) {
   fs::create_directories(to.parent_path());
   fs::copy(base, to, fs::copy_options::recursive);
   return to;
 }
+
+// The example's database with its runs R1 and H1 (and the journal that made
+// it), made once; each test works in a folder of its own.
+class NamedSelections : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    made_ = new vtest::TempDir("named_selections_base");
+    const fs::path base = made_->path() / "base";
+    const RunResult r = RunIn(base, Example::kFatigue, "New", "setup.txt", ExampleFolder(base, Example::kFatigue));
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+  }
+  static fs::path Base() { return made_->path() / "base"; }
+
+  // The lines FIRST and SECOND on copies of the base: in one process, in
+  // two (FIRST, then SECOND), and the journal of the set-up and the two
+  // processes replayed as one command file into a new database.
+  struct Ways {
+    RunResult one, first, second, replay;
+    std::string journal;
+  };
+  static Ways InThreeWays(const fs::path& d, const std::string& first, const std::string& second) {
+    Ways w;
+    w.one = RunIn(CopyOf(Base(), d / "one"), Example::kFatigue, "Old", "in.txt", first + second);
+    const fs::path two = CopyOf(Base(), d / "two");
+    w.first = RunIn(two, Example::kFatigue, "Old", "first.txt", first);
+    w.second = RunIn(two, Example::kFatigue, "Old", "second.txt", second);
+    w.journal = vtest::ReadWholeFile((two / "FATIGUE.JNL").string());
+    const fs::path replay = d / "replay";
+    fs::create_directories(replay);
+    fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
+    w.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", w.journal);
+    return w;
+  }
+  // What the replay of W printed after the set-up's runs.
+  static std::string AfterSetUp(const Ways& w) {
+    return w.replay.out.substr(std::min(w.replay.out.size(), w.replay.out.find("Run H1 completed.")));
+  }
+
+  vtest::TempDir dir_{"named_selections"};
+
+ private:
+  static vtest::TempDir* made_;
+};
+vtest::TempDir* NamedSelections::made_ = nullptr;
 
 // What a run printed from its element count to its last line, masked.
 std::string RunPart(const std::string& out, const std::string& run) {
@@ -49,10 +101,7 @@ struct Case {
   std::vector<const char*> checked;  // what the run prints, in order
 };
 
-TEST(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
-  vtest::TempDir dir("named_selections");
-  const fs::path base = MakeBase(dir.path());
-  if (testing::Test::HasFailure()) return;
+TEST_F(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
   const std::string all = "SELECT ELEMENTS ONLY ALL\n";
   // All four elements with R1's usage factors; element 1 alone.
   const std::vector<const char*> four = {"The number of elements to be checked is.........: 4",
@@ -75,25 +124,10 @@ TEST(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
        "ASSIGN K-FACTORS TOP 1 1 1 1 1\n", "K-factors assigned to", 0, "R9", one},
   };
   const auto check = [&](const Case& c) {
-    const fs::path d = dir.path() / c.name;
-    const std::string run = "RUN FATIGUE-CHECK " + c.run + " 'Again' ELEMENT-FATIGUE-CHECK YES\n";
-    struct Outcome {
-      RunResult one, first, second, replay;
-      std::string journal;
-    } o;
-    o.one = RunIn(CopyOf(base, d / "one"), Example::kFatigue, "Old", "in.txt", c.before + c.command + run);
-    const fs::path two = CopyOf(base, d / "two");
-    o.first = RunIn(two, Example::kFatigue, "Old", "first.txt", c.before + c.command);
-    o.second = RunIn(two, Example::kFatigue, "Old", "second.txt", run);
-    o.journal = vtest::ReadWholeFile((two / "FATIGUE.JNL").string());
-    // The journal of the set-up and both processes, as one command file.
-    const fs::path replay = d / "replay";
-    fs::create_directories(replay);
-    fs::copy_file(base / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-    o.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", o.journal);
-    return o;
+    return InThreeWays(dir_.path() / c.name, c.before + c.command,
+                       "RUN FATIGUE-CHECK " + c.run + " 'Again' ELEMENT-FATIGUE-CHECK YES\n");
   };
-  std::vector<std::future<decltype(check(cases[0]))>> running;
+  std::vector<std::future<Ways>> running;
   for (const Case& c : cases) running.push_back(std::async(std::launch::async, check, std::cref(c)));
   for (size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
@@ -119,8 +153,7 @@ TEST(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
       ++closed;
     EXPECT_EQ(closed, 3u) << o.journal;
     EXPECT_EQ(o.replay.code, 0) << o.replay.out;
-    const std::string after_h1 =
-        o.replay.out.substr(std::min(o.replay.out.size(), o.replay.out.find("Run H1 completed.")));
+    const std::string after_h1 = AfterSetUp(o);
     EXPECT_TRUE(InOrder(after_h1, c.checked)) << o.replay.out;
     EXPECT_EQ(RunPart(o.one.out, c.run), RunPart(o.second.out, c.run));
     EXPECT_EQ(RunPart(after_h1, c.run), RunPart(o.second.out, c.run));
@@ -130,10 +163,8 @@ TEST(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
 // A selection left undefined (the current set deleted with its run) refuses
 // the next run before its record or its element set is made: the name can
 // be used by the run after a selection.
-TEST(NamedSelections, ARunOnASelectionNotDefinedIsRefusedBeforeItIsRecorded) {
-  vtest::TempDir dir("undefined_selection");
-  const fs::path base = MakeBase(dir.path());
-  if (testing::Test::HasFailure()) return;
+TEST_F(NamedSelections, ARunOnASelectionNotDefinedIsRefusedBeforeItIsRecorded) {
+  const fs::path base = CopyOf(Base(), dir_.path() / "undefined");
   const std::string run = "RUN FATIGUE-CHECK R3 'Again' ELEMENT-FATIGUE-CHECK YES\n";
   const RunResult r = RunIn(
       base, Example::kFatigue, "Old", "in.txt",
@@ -148,6 +179,291 @@ TEST(NamedSelections, ARunOnASelectionNotDefinedIsRefusedBeforeItIsRecorded) {
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
   const std::string journal = vtest::ReadWholeFile((base / "FATIGUE.JNL").string());
   EXPECT_EQ(journal.find(run), journal.rfind(run)) << journal;
+}
+
+// TEXT with each line break and the indentation after it as one blank:
+// messages wrapped over lines read as one.
+std::string Flat(const std::string& text) {
+  std::string flat;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      flat += text[i];
+      continue;
+    }
+    flat += ' ';
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+  }
+  return flat;
+}
+
+// The names of the elements a dump file gives results of.
+std::set<std::string> Dumped(const fs::path& file) {
+  std::set<std::string> names;
+  const std::string text = vtest::ReadWholeFile(file.string());
+  for (size_t at = text.find(" Element:"); at != std::string::npos; at = text.find(" Element:", at + 1)) {
+    std::istringstream words(text.substr(at + 9, 20));
+    std::string name;
+    if (words >> name) names.insert(name);
+  }
+  return names;
+}
+
+// A selection made in one session is what CURRENT means in the next, as in
+// the same process and in the journal of both replayed as one command file:
+// each command that takes CURRENT (also as the default of its element
+// name) works on the two elements selected, not on all four, and a run
+// over all elements after the K-factors finds them on those two alone.
+TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
+  const std::string selected = "SELECT ELEMENTS ONLY ELEMENT 1\nSELECT ELEMENTS INCLUDE ELEMENT 2\n";
+  // K-factors 2 on elements 1 and 2: element 2 fails, element 4 keeps the
+  // usage factor of R1, which ran with 1 on all.
+  const std::string run_all = "SELECT ELEMENTS ONLY ALL\nRUN FATIGUE-CHECK R2 'All' ELEMENT-FATIGUE-CHECK YES\n"
+                              "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
+  const std::vector<const char*> on_two = {"2        *FAIL* 2.5001E+00", "4         PASS  2.9873E-01",
+                                           "Number of elements printed : 4"};
+  const struct {
+    const char* name;
+    std::string defined;  // made in the first session, after the selection
+    std::string command;  // takes CURRENT, in the second
+    const char* journaled;
+    const char* said;
+    std::string after = {};
+    std::vector<const char*> shown = {};  // what AFTER prints
+    const char* dump = nullptr;           // the dump file, which holds elements 1 and 2
+  } cases[] = {
+      {"KFactors", "", "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n", "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n",
+       "K-factors assigned to 2 elements.", run_all, on_two},
+      {"KFactorsByDefault", "", "ASSIGN K-FACTORS : 2 1 1 1 1\n", "ASSIGN K-FACTORS Current 2 1 1 1 1\n",
+       "K-factors assigned to 2 elements.", run_all, on_two},
+      {"StressTypeKFactors", "", "ASSIGN STRESS-TYPE-K-FACTORS CURRENT 2 1 1 1 1 2 1 1 1 1 2 1 1 1 1\n",
+       "ASSIGN STRESS-TYPE-K-FACTORS CURRENT", "K-factors assigned to 2 elements."},
+      {"SnCurve", "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n", "ASSIGN SN-CURVE CURRENT USR1\n",
+       "ASSIGN SN-CURVE CURRENT USR1\n", "SN curve assigned to 2 elements."},
+      {"WeldNormalLine", "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n",
+       "ASSIGN WELD-NORMAL-LINE ON WY ELEMENT CURRENT\n", "ASSIGN WELD-NORMAL-LINE ON WY ELEMENT CURRENT\n",
+       "WY line assigned to 2 elements in element set CURRENT"},
+      {"Dump", "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n",
+       "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n", "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n",
+       "Dump print of fatigue results for run R1 completed", "", {}, "DMPDmp.lis"},
+  };
+  std::vector<std::future<Ways>> running;
+  for (const auto& c : cases)
+    running.push_back(std::async(std::launch::async, InThreeWays, dir_.path() / c.name, selected + c.defined,
+                                 c.command + c.after));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.name);
+    const Ways w = running[k].get();
+    std::vector<const char*> expected = {c.said};
+    expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+    for (const RunResult* r : {&w.one, &w.first, &w.second, &w.replay}) {
+      EXPECT_EQ(r->code, 0) << r->out;
+      EXPECT_EQ(r->out.find("FATAL"), std::string::npos) << r->out;
+    }
+    EXPECT_TRUE(InOrder(w.one.out, expected)) << w.one.out;
+    EXPECT_TRUE(InOrder(w.second.out, expected)) << w.second.out;
+    EXPECT_TRUE(InOrder(AfterSetUp(w), expected)) << w.replay.out;
+    EXPECT_NE(w.journal.find(c.journaled), std::string::npos) << w.journal;
+    if (c.dump) {
+      const std::set<std::string> two = {"1", "2"};
+      for (const char* way : {"one", "two", "replay"}) EXPECT_EQ(Dumped(dir_.path() / c.name / way / c.dump), two) << way;
+    }
+  }
+}
+
+// A run name that names an element set of no run (one the user made, one
+// an older killed run left) or a word of the element selection is refused
+// before anything is made (status 2, the run not journaled), in the process
+// that made the set and in one of its own: the set keeps its elements for a
+// run on it, DELETE RUN-CASE of the name finds no run, and the selection
+// stays the one made.
+TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
+  const std::string top = "SELECT SET ELEMENTS TOP ONLY ELEMENT 3\nSELECT SET ELEMENTS TOP INCLUDE ELEMENT 4\n";
+  const std::string selected = "SELECT ELEMENTS ONLY ELEMENT 1\nSELECT ELEMENTS INCLUDE ELEMENT 2\n";
+  const auto run = [](const std::string& name, const char* text) {
+    return "RUN FATIGUE-CHECK " + name + " '" + text + "' ELEMENT-FATIGUE-CHECK YES\n";
+  };
+  // Elements 1 and 2, the selection; 3 and 4, the set TOP; all four.
+  const char* const kOnTwo = "The number of elements to be checked is.........: 2";
+  const char* const kTwo = "|         2   |     0.16329 |    Pass       |";
+  const char* const kFour = "|         4   |     0.29873 |    Pass       |";
+  const struct {
+    const char* name;
+    bool leftover;       // the base's set R1 renamed R2, as a run R2 killed by an older program left it
+    std::string before;  // in a process of its own, or with the lines
+    std::string lines;
+    std::vector<const char*> said;
+  } cases[] = {
+      {"UserSet", false, top + selected,
+       run("TOP", "deck run") + "DELETE RUN-CASE ( TOP )\nSELECT ELEMENTS ONLY SET TOP\n" + run("R9", "Top"),
+       {"TOP is the name of an element set; choose another run name", "Run attempt TOP failed!!.",
+        "Select Run Name: Cannot match: TOP", "Number of Elements in DEFAULT selection..............: 2", kOnTwo,
+        kFour, "Run R9 completed."}},
+      {"Default", false, selected, run("DEFAULT", "deck run") + run("R9", "Selected"),
+       {"DEFAULT is the name of an element set; choose another run name", "Run attempt DEFAULT failed!!.", kOnTwo,
+        kTwo, "Run R9 completed."}},
+      {"SelectionWords", false, selected, run("CURRENT", "x") + run("ALL", "x") + run("R9", "Selected"),
+       {"CURRENT is a word of the element selection; choose another run name", "Run attempt CURRENT failed!!.",
+        "ALL is a word of the element selection; choose another run name", "Run attempt ALL failed!!.", kOnTwo,
+        kTwo, "Run R9 completed."}},
+      {"LeftoverSet", true, "", run("R2", "Again") + "SELECT ELEMENTS ONLY SET R2\n" + run("R3", "On the set"),
+       {"R2 is the name of an element set; choose another run name", "Run attempt R2 failed!!.",
+        "Number of Elements in DEFAULT selection..............: 4", "Run R3 completed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool apart : {false, true}) {
+      SCOPED_TRACE(apart ? "in a process of its own" : "in the process that made the set");
+      const fs::path d = CopyOf(Base(), dir_.path() / c.name / (apart ? "apart" : "together"));
+      if (c.leftover) {
+        ASSERT_TRUE(vtest::SetStoredText(d / "FATIGUE.MOD", 2, "DM", "SET.NAM", 0, "      R2"));
+      }
+      if (apart && !c.before.empty()) {
+        const RunResult made = RunIn(d, Example::kFatigue, "Old", "before.txt", c.before);
+        ASSERT_EQ(made.code, 0) << made.out;
+      }
+      const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt", (apart ? "" : c.before) + c.lines);
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+      EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+      const std::string journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
+      const std::string refused = c.lines.substr(0, c.lines.find('\n') + 1);
+      EXPECT_EQ(journal.find(refused), std::string::npos) << journal;
+    }
+  }
+}
+
+// A selection in parentheses that an operation ran in and that ends
+// unfinished (an item or a value refused, the input ending inside the list,
+// SIGTERM or Ctrl-C at its prompt, in SELECT SET ELEMENTS, in a hotspot's
+// name list, in the command panel of graphics mode) is journaled closed,
+// with the operations that ran: the journal of that session and the next,
+// replayed as one command file, makes the selection the session made and
+// the next session's run.
+TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
+  const std::string hotspot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP CURRENT-SUPERELEMENT ";
+  enum class End { kCommandFile, kInputEnds, kSigterm, kInterrupt, kPanel };
+  struct Case {
+    const char* name;
+    End end;
+    std::string lines;
+    const char* made;  // what the operation that ran says
+  };
+  const Case cases[] = {
+      {"ValueRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"ItemRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"Interrupt", End::kInterrupt, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
+      {"NamedSet", End::kCommandFile, "SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 2 )\n",
+       "Number of Elements in TOP selection..................: 1"},
+      {"HotspotNames", End::kInputEnds, hotspot + "( INCLUDE HB\n",
+       "PROCESSING OF INPUT DATA COMPLETED FOR  HOTSPOT: HB"},
+      {"Panel", End::kPanel, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )", "Number of Elements in DEFAULT selection"},
+  };
+  const std::string next =
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.25\nSELECT ELEMENTS ONLY ALL\n"
+      "RUN FATIGUE-CHECK R5 'x' ELEMENT-FATIGUE-CHECK YES\n";
+  struct Outcome {
+    int code = 0, signal = 0;  // of the unfinished session
+    std::string said, journal;
+    RunResult second, replay;
+  };
+  const auto sessions = [&](const Case& c) {
+    Outcome o;
+    const fs::path d = CopyOf(Base(), dir_.path() / c.name / "sessions");
+    const std::string args = Arguments(Example::kFatigue, "Old");
+    if (c.end == End::kCommandFile || c.end == End::kInputEnds) {
+      vtest::WriteWholeFile((d / "first.txt").string(), c.lines + (c.end == End::kCommandFile ? "EXIT\n" : ""));
+      const RunResult first = RunVergol(d, args, (d / "first.txt").string());
+      o.code = first.code;
+      o.said = first.out;
+    } else if (c.end == End::kSigterm || c.end == End::kInterrupt) {
+      // Ctrl-C abandons the command: the line after it is not used.
+      VergolProcess first(d, args);
+      if (first.Send(c.lines) && first.ReadUntil(c.made) && first.ReadUntil("/)/")) {
+        kill(first.pid(), c.end == End::kSigterm ? SIGTERM : SIGINT);
+        if (c.end == End::kInterrupt && first.Send("NOPE\n") && first.ReadUntil("# ")) first.Send("EXIT\n");
+      }
+      o.code = first.Wait();
+      o.signal = first.Signal();
+      o.said = first.output();
+    } else {
+      o.code = RunInGraphics(d, Example::kFatigue, {c.lines}).code;
+      o.said = vtest::ReadWholeFile((d / "VERGOL.MLG").string());
+    }
+    o.second = RunIn(d, Example::kFatigue, "Old", "second.txt", next);
+    o.journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
+    const fs::path replay = dir_.path() / c.name / "replay";
+    fs::create_directories(replay);
+    fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
+    o.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", o.journal);
+    return o;
+  };
+  // The command panel's script is named in the environment: its case runs
+  // alone, the others at once.
+  std::vector<std::future<Outcome>> running;
+  for (const auto& c : cases)
+    if (c.end != End::kPanel) running.push_back(std::async(std::launch::async, sessions, std::cref(c)));
+  size_t k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = c.end == End::kPanel ? sessions(c) : running[k++].get();
+    EXPECT_EQ(o.code, c.end == End::kSigterm ? -1 : c.end == End::kInterrupt ? 0 : 1) << o.said;
+    EXPECT_EQ(o.signal, c.end == End::kSigterm ? SIGTERM : 0);
+    EXPECT_NE(o.said.find(c.made), std::string::npos) << o.said;
+    EXPECT_EQ(o.second.code, 0) << o.second.out;
+    // The unfinished session's lines, the last but one session's: each list
+    // closed.
+    const size_t opened = o.journal.rfind("%% Opened", o.journal.rfind("%% Opened") - 1);
+    const std::string unfinished = o.journal.substr(opened, o.journal.find("%% Closed", opened) - opened);
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), 1) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), 1) << o.journal;
+    EXPECT_EQ(o.replay.code, 0) << o.journal << o.replay.out;
+    EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."}))
+        << o.journal << o.replay.out;
+  }
+}
+
+// A database in which an older program left a run half made (its record
+// names no result directory): the start and each output of the run tell the
+// damaged record, naming the run and the mend; a run goes on, and after
+// DELETE RUN-CASE of it a run of its name works in the same session;
+// nothing ends the program, and the next session starts clean.
+TEST_F(NamedSelections, ARunAnOlderProgramLeftHalfMadeIsToldAsADamagedRecord) {
+  const fs::path d = CopyOf(Base(), dir_.path() / "half_made");
+  const auto run = [](const std::string& name) {
+    return "RUN FATIGUE-CHECK " + name + " 'All' ELEMENT-FATIGUE-CHECK YES\n";
+  };
+  const RunResult made = RunIn(d, Example::kFatigue, "Old", "made.txt", run("R2"));
+  ASSERT_EQ(made.code, 0) << made.out;
+  // The result directories of the run, the last RUN record, left out.
+  for (const int slot : {328, 329, 330, 331, 332, 333, 334, 335, 336, 401}) {
+    ASSERT_TRUE(vtest::SetStoredInt(d / "FATIGUE.MOD", 2, "RUN", "IRS", 0, slot, 0)) << slot;
+  }
+  const char* const kDamaged =
+      "The saved record of run R2 is damaged: the result directory 0 is absent; delete the run with DELETE "
+      "RUN-CASE R2.";
+  const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt",
+                            run("R3") + "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n" +
+                                "DELETE RUN-CASE R2\n" + run("R2"));
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(Flat(r.out), {kDamaged, "Run R3 completed.", kDamaged, "Run R2 deleted",
+                                    "|         4   |     0.29873 |    Pass       |", "Run R2 completed."}))
+      << r.out;
+  for (const char* stop : {"FATAL", "PROGRAMMING ERROR", "Element fatigue results printed for run R2"})
+    EXPECT_EQ(r.out.find(stop), std::string::npos) << stop << r.out;
+  const RunResult next = RunIn(d, Example::kFatigue, "Old", "next.txt",
+                               "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n");
+  EXPECT_EQ(next.code, 0) << next.out;
+  EXPECT_TRUE(InOrder(next.out, {"Element fatigue results printed for run R2", "4         PASS  2.9873E-01"}))
+      << next.out;
 }
 
 }  // namespace

@@ -199,13 +199,15 @@ bool ChangeStored(const std::filesystem::path& file, int dir, Body body) {
 // model database FILE, and the file saved; false when there is no such
 // record or EDIT returns false.
 // The table number T and the id of field FIELD of table TABLE of the open
-// model database FILE; false when it has no such field.
+// model database FILE (a FIELD with a point is the field's whole name, as
+// SET.NAM of the sets' table DM); false when it has no such field.
 inline bool FieldOf(const std::filesystem::path& file, const std::string& table, const std::string& field, int& t,
                     int& id) {
+  const std::string name = field.find('.') == std::string::npos ? table + "." + field : field;
   for (const auto& [number, tab] : Tables(file.parent_path() / "stored_data.txt")) {
     if (tab.name != table) continue;
     for (const Field& f : tab.fields)
-      if (f.name == table + "." + field) {
+      if (f.name == name) {
         t = number;
         id = f.id;
         return true;

@@ -420,7 +420,7 @@ constexpr PositiveList kPositive[] = {
 // holds and its value), or a value of a list within its count that is not
 // above 0 (what it is and its value).
 struct Damage {
-  enum Kind { kCount, kNotFinite, kNotAbove0, kOnWithoutValue };
+  enum Kind { kCount, kNotFinite, kNotAbove0, kOnWithoutValue, kDirectoryAbsent };
   const char* what = nullptr;
   int value = 0, low = 0, high = 0;
   Kind kind = kCount;
@@ -458,8 +458,25 @@ Damage Damaged(const int* sizes, const std::vector<int>& ints, const std::vector
   return {};
 }
 
-// Tells that the saved record of OWNER is damaged by D.
-void SayDamaged(const std::string& owner, const Damage& d) {
+// The slots of a run's record that name its result directories: of the
+// spectral moments, part cycles and damages, stress results and static
+// stress, and the base of those of the component moments.
+constexpr int kDirectorySlots[] = {328, 329, 330, 331, 332, 333, 334, 335, 336, 401};
+
+// The first result directory of the run's record INTS that the database
+// does not hold open (a run an older program left unfinished names none);
+// none when WHAT is null.
+Damage AbsentDirectory(const std::vector<int>& ints) {
+  for (const int slot : kDirectorySlots) {
+    const int dir = ints[static_cast<size_t>(slot - 1)];
+    if (!sf::DataSetOpen(dir)) return {.what = "the result directory", .value = dir, .kind = Damage::kDirectoryAbsent};
+  }
+  return {};
+}
+
+// Tells that the saved record of OWNER is damaged by D; a run's record
+// (RUN its name) whose result directory is absent also tells the mend.
+void SayDamaged(const std::string& owner, const Damage& d, std::string_view run = {}) {
   MSGPUT("The saved record of " + owner + " is damaged:");
   MSGATX(1, d.what);
   if (d.kind == Damage::kNotFinite) {
@@ -473,6 +490,10 @@ void SayDamaged(const std::string& owner, const Damage& d) {
     MSGATX(1, "is not above 0");
   } else if (d.kind == Damage::kOnWithoutValue) {
     MSGATX(1, "are On without a value");
+  } else if (d.kind == Damage::kDirectoryAbsent) {
+    MSGAIN(1, d.value);
+    MSGATX(1, "is absent; delete the run with DELETE RUN-CASE");
+    MSGATX(1, run);
   } else {
     MSGAIN(1, d.value);
     MSGATX(1, "lies outside");
@@ -487,8 +508,11 @@ void SayDamaged(const std::string& owner, const Damage& d) {
 // P from record REC, with the first BLOCKS VTF element blocks. False, P
 // left as it was, when a count of the record lies outside its room or a
 // real of it is not a finite number: the record (OWNER: "run R1", ...) is
-// damaged, which is told and counted as a failed command.
-bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, const std::string& owner) {
+// damaged, which is told and counted as a failed command; so is the record
+// of the run RUN (empty: none) that names a result directory the database
+// does not hold.
+bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, const std::string& owner,
+              std::string_view run = {}) {
   std::vector<int> ints(kIntSlots, 0), logs(kLogSlots, 1);
   std::vector<float> reals(kRealSlots, 0.0f);
   std::string texts(static_cast<size_t>(kTextSlots * kTextLen), ' ');
@@ -497,9 +521,10 @@ bool GetImage(const ImageFields& f, int rec, sf::RunParameters& p, int blocks, c
   DSIAR1(JGET, f.irz.tab, rec, f.irz.fld, sizes, 4, n);
   DSIAR1(JGET, f.irs.tab, rec, f.irs.fld, ints.data(), kIntSlots, n);
   DSRAR1(JGET, f.rrs.tab, rec, f.rrs.fld, reals.data(), kRealSlots, n);
-  const Damage d = Damaged(sizes, ints, reals);
+  Damage d = Damaged(sizes, ints, reals);
+  if (!d.what && !run.empty()) d = AbsentDirectory(ints);
   if (d.what) {
-    SayDamaged(owner, d);
+    SayDamaged(owner, d, run);
     rt::CountFailure();
     return false;
   }
@@ -557,7 +582,10 @@ bool sf::RunRecord(std::string_view mode, int iarec, RunParameters& p) {
   if (nrun == 0 || !f.ok()) return true;
   if (!DSADOK(iarec, nam.tab)) return true;
   const int nblocks = std::min(nrun, sf::kSavedElementBlocks);
-  if (get) return GetImage(f, iarec, p, nblocks, "run " + std::string(FTrimBoth(sf::Text(nam, iarec, 8))));
+  if (get) {
+    const std::string run(FTrimBoth(sf::Text(nam, iarec, 8)));
+    return GetImage(f, iarec, p, nblocks, "run " + run, run);
+  }
   p.run_record_count = nrun;
   if (p.check_kind == "HOTSPOT") {
     int n = 0;

@@ -52,15 +52,6 @@ enum class Mode { kOnly, kInclude, kExclude, kIntersection, kOther };
 
 std::string DefaultName() { return Right("DEFAULT", 8); }
 
-// The set of elements named NAME, or -1.
-int FindSet(const std::string& name) {
-  const Fld setnam = F("SET.NAM"), memnam = F("MEM.NAM");
-  if (!setnam.ok || !memnam.ok || Count(setnam) == 0) return -1;
-  int iset = -1, found = 0;
-  DMSETN(name, memnam.tab, iset, found);
-  return found != 0 ? iset : -1;
-}
-
 std::string SetName(int iset) { return Text(F("SET.NAM"), iset, 8); }
 
 bool Selectable(Fld key, int rec) { return !key.ok || Int(key, rec) >= 0; }
@@ -133,7 +124,7 @@ void WorkingByName() {
   int st = 0;
   std::string name = hs::BufferRight("SetNam", 8, st);
   if (st != 0 || FTrim(name).empty()) name = DefaultName();
-  const int iset = FindSet(name);
+  const int iset = FindElementSet(name);
   if (iset > 0) {
     State().working = iset;
     frm::Selection& cur = frm::MemberSelection();
@@ -153,7 +144,7 @@ void Prime(std::string_view action) {
       name = SetName(State().working);
     }
     XSPTXT("SetNam", name, st);
-    const int iset = FindSet(name);
+    const int iset = FindElementSet(name);
     if (iset > 0) {
       State().working = iset;
       if (cur.set <= 0) cur.set = iset;
@@ -301,7 +292,7 @@ Mode ModeOf(std::string_view action, bool& read_from_key) {
 
 // The set named like a name field: united or subtracted.
 bool NamedSet(Found& f, const std::string& name, Mode mode, int& status) {
-  const int iset = FindSet(name);
+  const int iset = FindElementSet(name);
   if (iset <= 0) return false;
   if (mode == Mode::kIntersection) {
     Say(1, {"Set intersection not implemented"});
@@ -332,7 +323,7 @@ void Apply(std::string_view action, int& status) {
     return;
   }
   const bool say = action.substr(0, 3) == "Sel";
-  int ws = FindSet(name);
+  int ws = FindElementSet(name);
   frm::Selection& cur = frm::MemberSelection();
 
   // What the criterion takes; a refusal changes no set.
@@ -467,6 +458,14 @@ void Apply(std::string_view action, int& status) {
 }
 
 }  // namespace
+
+int FindElementSet(std::string_view name) {
+  const Fld setnam = F("SET.NAM"), memnam = F("MEM.NAM");
+  if (!setnam.ok || !memnam.ok || Count(setnam) == 0) return -1;
+  int iset = -1, found = 0;
+  DMSETN(name, memnam.tab, iset, found);
+  return found != 0 ? iset : -1;
+}
 
 void ResetElementSelectionForTests() { State() = SelectionState{}; }
 

@@ -27,6 +27,9 @@ void SFSVOL(const float* bounds, std::vector<int>& found, int& status);
 void FSMJNT(std::vector<int>& found, int& status);
 
 namespace sf {
+// The element set named NAME (8 characters, right-adjusted as stored), or
+// -1 when there is none.
+int FindElementSet(std::string_view name);
 // The selection's state as at program start.
 void ResetElementSelectionForTests();
 }  // namespace sf

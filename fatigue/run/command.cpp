@@ -11,11 +11,11 @@
 #include "fatigue/core/session.h"
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/hotspots/capacity.h"
+#include "fatigue/hotspots/selection.h"
 #include "fatigue/run/check_steps_internal.h"
 #include "fatigue/run/driver.h"
 #include "fatigue/run_store/lists.h"
 #include "frame/selections.h"
-#include "frame/state.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
@@ -33,8 +33,6 @@ CommandState& State() {
 }
 
 constexpr int kMaxDirections = 72;
-
-bool IsHotspotRun() { return sf::RunPar().check_kind == "HOTSPOT "; }
 
 // The command's dialog text under KEY into TEXT; false after the report
 // (status 1 or a negative status of the data buffer).
@@ -85,6 +83,22 @@ void CountHotspots(int& all, int& active) {
     if (sf::Text(sta, r, 12) == "ACTIVE      ") ++active;
 }
 
+// Whether NAME may name a run: an element run keeps its elements in a set
+// of its name, so the name of a set that belongs to no run (one a user
+// made, or one an older killed run left) and the selection's own words are
+// refused (told).
+bool RunNameFree(std::string_view name) {
+  const std::string word = Upper(FTrimBoth(name));
+  const bool selection_word = word == "CURRENT" || word == "ALL";
+  const bool set = !selection_word && (word == "DEFAULT" || sf::FindElementSet(name) > 0);
+  if (!set && !selection_word) return true;
+  MSGPUT(FTrimBoth(name));
+  MSGATX(1, set ? "is the name of an element set; choose another run name"
+                : "is a word of the element selection; choose another run name");
+  MSGUSE(1);
+  return false;
+}
+
 // The number of elements of the current selection; -1 when it is not
 // defined (after the message).
 int SelectedElements() {
@@ -124,6 +138,10 @@ bool Accept(char (&name)[8], int& status) {
     MSGATX(1, "To see names of executed runs, use command:");
     MSGATX(1, "PRINT RUN or PRINT RUN-OVERVIEW RUNS");
     MSGUSE(1);
+    status = 1;
+    return false;
+  }
+  if (!RunNameFree(std::string_view(name, 8))) {
     status = 1;
     return false;
   }
@@ -181,19 +199,6 @@ bool Accept(char (&name)[8], int& status) {
   e.used_dir_angle.resize(static_cast<size_t>(e.NDIRP));
   e.used_dir_probability.resize(static_cast<size_t>(e.NDIRP));
   e.used_dir_room = e.NDIRP;
-  if (!IsHotspotRun()) {
-    FSMEND();
-    int result = 0;
-    SFGSEL("", result);
-    FSMEND();
-    // A copy of all elements when no set is selected; a copy that cannot
-    // be made (its reason told) takes no run.
-    FSMCPY(frm::MemberSelection().set == 0 ? "     ALL" : "        ", std::string_view(name, 8), st);
-    if (st != 0) {
-      status = 1;
-      return false;
-    }
-  }
   DACHTC("CHECK TYPE", FPadded("FATIGUE", 16));
   DACHTC("RUN NAME", std::string_view(name, 8));
   p.run_name.set(std::string_view(name, 8));

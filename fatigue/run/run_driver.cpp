@@ -18,6 +18,7 @@
 #include "fatigue/run/driver.h"
 #include "fatigue/run_store/lists.h"
 #include "frame/selections.h"
+#include "frame/state.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 
@@ -189,6 +190,19 @@ void CosineSpreadingReport(WaveEnvironment& m) {
   MSGUSE(0);
 }
 
+// Copies the current selection (all elements when no set is current) into
+// the element set NAME of the run; false when the copy cannot be made (its
+// reason told).
+bool KeepSelection(const std::string& name) {
+  FSMEND();
+  int result = 0;
+  SFGSEL("", result);
+  FSMEND();
+  int st = 0;
+  FSMCPY(frm::MemberSelection().set == 0 ? "     ALL" : "        ", name, st);
+  return st == 0;
+}
+
 }  // namespace
 
 void ResetDriversForTests() { drive::D() = drive::DriverState(); }
@@ -263,6 +277,12 @@ void RunDriver(int& status) {
     MSGPUT("Cannot Execute Element Fatigue Check. No");
     MSGATX(1, "Elements have been selected !!!");
     MSGUSE(1);
+    drop();
+    return;
+  }
+  // The set of an element run's elements is made once the run's record
+  // is, so that a save holds both or neither.
+  if (!hotspots && !KeepSelection(adjusted)) {
     drop();
     return;
   }

@@ -232,11 +232,7 @@ void sf::ResolveSelection(const RunParameters& p, std::string_view selection, in
   const std::string word = FPadded(selection, 8);
   int st = 0;
   if (word == "        " || word == " Current" || word == " CURRENT") {
-    if (s.set == 0) {
-      int iset = -1, found = 0;
-      DMSETN(" DEFAULT", sf::F("MEM.NAM").tab, iset, found);
-      s.set = found != 0 ? iset : 0;
-    }
+    // With no set current, FSMBEG takes the set DEFAULT when there is one.
     if (s.set < 0) {
       if (p.check_kind == "HOTSPOT ") return;
       MSGPUT("A Selection of Elements is not defined.");

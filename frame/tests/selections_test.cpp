@@ -50,9 +50,9 @@ class Selections : public FrameDatabase {
     Field mem = Lookup("MEM.NAM");
     DMADDT(set, 2, 0, mem.tab);
     Field sn = Lookup("SET.NAM");
-    // Names as dialogs give them, right-adjusted; DEFAULT as the element
-    // selection stores it.
-    PutText(sn.tab, set, sn.fld, name == "DEFAULT" ? Pad(name, 8) : RightAdjusted(name, 8));
+    // Names as dialogs give them and the element selection stores DEFAULT,
+    // right-adjusted.
+    PutText(sn.tab, set, sn.fld, RightAdjusted(name, 8));
     for (int o : objects) DMADDO(set, 2, 0, mem.tab, o);
     return set;
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1975,6 +1976,9 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
     std::vector<std::string> lines;
     const char* journal;
     int exit = -1;  // the exit code of the first run; -1 none
+    // The accept the replay runs besides the first run's: the command's own,
+    // at the ")" that closed in the journal a list the first run left open.
+    const char* closed = "";
   } cases[] = {
       // Values taken again as defaults are quoted so that they read back as
       // the same text: leading quotes, the empty text, the loop words.
@@ -1987,8 +1991,9 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
       // A List leaves the objects item's value as it was.
       {{"SEL PIC ( INCL A1 L AB1 )"}, "SELECT PICK-ITEMS ( INCLUDE A1\n    )\n"},
       // Operations inside parentheses are written as they run: a refused
-      // word that ends the run leaves the two that ran in the journal.
-      {{"SEL PIC ( A1 B2 'a b' C3"}, "SELECT PICK-ITEMS ( A1\n    B2\n", 1},
+      // word that ends the run leaves the two that ran in the journal, the
+      // list closed.
+      {{"SEL PIC ( A1 B2 'a b' C3"}, "SELECT PICK-ITEMS ( A1\n    B2\n    )\n", 1, "Sel+Pic+Acc\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -2018,7 +2023,11 @@ TEST_F(LineModeTest, JournalReplaysTheSameValues) {
     EXPECT_EQ(journal[0], c.journal) << c.lines[0];
     EXPECT_EQ(journal[1], journal[0]) << c.lines[0];
     EXPECT_NE(calls[0], "") << c.lines[0];
-    EXPECT_EQ(calls[1], calls[0]) << c.lines[0];
+    EXPECT_EQ(calls[1].substr(0, calls[0].size()), calls[0]) << c.lines[0];
+    EXPECT_EQ(calls[1].substr(calls[0].size(), std::strlen(c.closed)), c.closed) << c.lines[0];
+    if (!*c.closed) {
+      EXPECT_EQ(calls[1], calls[0]) << c.lines[0];
+    }
     ++n;
   }
 }

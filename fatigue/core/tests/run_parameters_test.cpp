@@ -23,6 +23,10 @@ bool CountSlot(int slot) {
          slot == 417 || slot == 418 || slot == 429 || slot == 437;
 }
 
+// The integer slots that name a run's result directories: a saved one that
+// names no directory the database holds open damages a run's record.
+bool DirectorySlot(int slot) { return (slot >= 328 && slot <= 336) || slot == 401; }
+
 class RunRecord : public CoreDatabase {
  protected:
   void SetUp() override {
@@ -57,14 +61,18 @@ class RunRecord : public CoreDatabase {
     }
   }
   // Every slot of the map gets a value made from its kind and number (a
-  // count one within its room).
+  // count one within its room), but the result directories, which keep the
+  // session's.
   static void Fill(RunParameters& p) {
     const SlotMap& m = RunParameterSlots();
+    RunParameters session = RunPar();
     for (const auto& g : m.ints) {
       std::span<int> v = g.at(p);
       for (size_t i = 0; i < v.size(); ++i) {
         const int slot = g.first + static_cast<int>(i);
-        v[i] = CountSlot(slot) ? slot % 5 : 7 * slot + 1;
+        v[i] = DirectorySlot(slot) ? g.at(session)[i]
+               : CountSlot(slot)   ? slot % 5
+                                   : 7 * slot + 1;
       }
     }
     for (const auto& g : m.reals) {
@@ -241,10 +249,12 @@ TEST_F(RunRecord, DefinitionsGoToARecordOfTheirOwn) {
 }
 
 // A saved count outside its room (one that sizes or indexes an array, or a
-// saved array's size), or a saved real that is not a finite number, makes
-// the record damaged: reading it says so once, naming the record, counts a
-// failed command and leaves the parameters as they were; a count at the
-// edge of its room, and the largest reals, are read.
+// saved array's size), a saved real that is not a finite number, or a run's
+// result directory that the database does not hold (an older program's
+// unfinished run names none), makes the record damaged: reading it says so
+// once, naming the record, counts a failed command and leaves the
+// parameters as they were; a count at the edge of its room, and the
+// largest reals, are read, and the definitions' record names no directory.
 TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
   const int run = NewRun("R1");
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
@@ -253,6 +263,7 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
     int word;  // from 1
     double value;
     bool damaged;
+    bool run_only = false;  // the definitions' record is read
   };
   std::vector<Case> cases = {
       {"IRS", 405, 2147483647, true}, {"IRS", 405, 11, true},    {"IRS", 405, -1, true},      {"IRS", 405, 10, false},
@@ -271,6 +282,8 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
                              {"RRS", 5, 0, true},
                              {"RRS", 7, 0, false},
                              {"RRS", 9, -5, false}});
+  for (const int slot : {328, 334, 336, 401}) cases.push_back({"IRS", slot, 0, true, true});
+  cases.push_back({"IRS", 335, 1000, true, true});
   // Every real the record holds: a return period, the target life, the
   // long-term, static stress and VTF reals, the clock readings.
   for (const auto& g : RunParameterSlots().reals)
@@ -278,8 +291,9 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
       cases.push_back({"RRS", g.first + static_cast<int>(i), i % 2 ? kInf : kNaN, true});
   for (const bool definitions : {false, true}) {
     const std::string table = definitions ? "DEF." : "RUN.";
-    for (const auto& c : cases) {
+    for (auto c : cases) {
       SCOPED_TRACE(table + c.field + " " + std::to_string(c.word) + " = " + std::to_string(c.value));
+      c.damaged = c.damaged && !(definitions && c.run_only);
       RunParameters& p = RunPar();
       Fill(p);
       int rec = run;
@@ -320,6 +334,14 @@ TEST_F(RunRecord, ACountOutsideItsRoomIsADamagedRecord) {
         std::string flat = said;
         std::replace(flat.begin(), flat.end(), '\n', ' ');
         EXPECT_NE(flat.find(std::isfinite(c.value) ? " is not above 0" : " is not a finite number"), std::string::npos)
+            << said;
+      }
+      if (c.damaged && c.run_only) {
+        std::string flat = said;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        EXPECT_NE(flat.find("the result directory " + std::to_string(static_cast<int>(c.value)) +
+                            " is absent; delete the run with DELETE RUN-CASE R1."),
+                  std::string::npos)
             << said;
       }
       if (c.damaged) ExpectSlots(q, before);

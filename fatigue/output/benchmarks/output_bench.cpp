@@ -68,7 +68,7 @@ class Session {
     DACHTC("VTF FIL NAME", "B");
     DACHTC("VTF FIL EXT ", "vtf");
     // The run's members: every element of the model, the current selection.
-    FSMCPY("     ALL", "DEFAULT", st);
+    FSMCPY("     ALL", " DEFAULT", st);
     SFETYP(st);
     SFRPAR("PUT", rec);
   }
