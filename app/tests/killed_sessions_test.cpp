@@ -334,8 +334,8 @@ TEST_F(KilledSessions, AKilledRunLeavesNoElementSetOfItsName) {
                                   << "RUN FATIGUE-CHECK R2 'Again' ELEMENT-FATIGUE-CHECK YES\nEXIT\n";
   const RunResult r = RunVergol(d_, kOld, (d_ / "again.inp").string());
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Elements of set R1:", "Print Run Overview Named Element Sets finished",
-                              "Run R2 completed."}))
+  EXPECT_TRUE(
+      InOrder(r.out, {"Elements of set R1:", "Print Run Overview Named Element Sets finished", "Run R2 completed."}))
       << r.out;
   EXPECT_EQ(r.out.find("Elements of set R2:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;

@@ -217,8 +217,9 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
   const std::string selected = "SELECT ELEMENTS ONLY ELEMENT 1\nSELECT ELEMENTS INCLUDE ELEMENT 2\n";
   // K-factors 2 on elements 1 and 2: element 2 fails, element 4 keeps the
   // usage factor of R1, which ran with 1 on all.
-  const std::string run_all = "SELECT ELEMENTS ONLY ALL\nRUN FATIGUE-CHECK R2 'All' ELEMENT-FATIGUE-CHECK YES\n"
-                              "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
+  const std::string run_all =
+      "SELECT ELEMENTS ONLY ALL\nRUN FATIGUE-CHECK R2 'All' ELEMENT-FATIGUE-CHECK YES\n"
+      "PRINT FATIGUE-CHECK-RESULTS R2 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
   const std::vector<const char*> on_two = {"2        *FAIL* 2.5001E+00", "4         PASS  2.9873E-01",
                                            "Number of elements printed : 4"};
   const struct {
@@ -242,14 +243,19 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
       {"WeldNormalLine", "CREATE WELD-NORMAL-LINE 'Along y' NODES 1 2 10 INCLUDE WY\n",
        "ASSIGN WELD-NORMAL-LINE ON WY ELEMENT CURRENT\n", "ASSIGN WELD-NORMAL-LINE ON WY ELEMENT CURRENT\n",
        "WY line assigned to 2 elements in element set CURRENT"},
-      {"Dump", "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n",
-       "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n", "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n",
-       "Dump print of fatigue results for run R1 completed", "", {}, "DMPDmp.lis"},
+      {"Dump",
+       "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n",
+       "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n",
+       "PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT CURRENT\n",
+       "Dump print of fatigue results for run R1 completed",
+       "",
+       {},
+       "DMPDmp.lis"},
   };
   std::vector<std::future<Ways>> running;
   for (const auto& c : cases)
-    running.push_back(std::async(std::launch::async, InThreeWays, dir_.path() / c.name, selected + c.defined,
-                                 c.command + c.after));
+    running.push_back(
+        std::async(std::launch::async, InThreeWays, dir_.path() / c.name, selected + c.defined, c.command + c.after));
   for (size_t k = 0; k < std::size(cases); ++k) {
     const auto& c = cases[k];
     SCOPED_TRACE(c.name);
@@ -266,7 +272,8 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
     EXPECT_NE(w.journal.find(c.journaled), std::string::npos) << w.journal;
     if (c.dump) {
       const std::set<std::string> two = {"1", "2"};
-      for (const char* way : {"one", "two", "replay"}) EXPECT_EQ(Dumped(dir_.path() / c.name / way / c.dump), two) << way;
+      for (const char* way : {"one", "two", "replay"})
+        EXPECT_EQ(Dumped(dir_.path() / c.name / way / c.dump), two) << way;
     }
   }
 }
@@ -294,19 +301,30 @@ TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
     std::string lines;
     std::vector<const char*> said;
   } cases[] = {
-      {"UserSet", false, top + selected,
+      {"UserSet",
+       false,
+       top + selected,
        run("TOP", "deck run") + "DELETE RUN-CASE ( TOP )\nSELECT ELEMENTS ONLY SET TOP\n" + run("R9", "Top"),
        {"TOP is the name of an element set; choose another run name", "Run attempt TOP failed!!.",
-        "Select Run Name: Cannot match: TOP", "Number of Elements in DEFAULT selection..............: 2", kOnTwo,
-        kFour, "Run R9 completed."}},
-      {"Default", false, selected, run("DEFAULT", "deck run") + run("R9", "Selected"),
-       {"DEFAULT is the name of an element set; choose another run name", "Run attempt DEFAULT failed!!.", kOnTwo,
-        kTwo, "Run R9 completed."}},
-      {"SelectionWords", false, selected, run("CURRENT", "x") + run("ALL", "x") + run("R9", "Selected"),
+        "Select Run Name: Cannot match: TOP", "Number of Elements in DEFAULT selection..............: 2", kOnTwo, kFour,
+        "Run R9 completed."}},
+      {"Default",
+       false,
+       selected,
+       run("DEFAULT", "deck run") + run("R9", "Selected"),
+       {"DEFAULT is the name of an element set; choose another run name", "Run attempt DEFAULT failed!!.", kOnTwo, kTwo,
+        "Run R9 completed."}},
+      {"SelectionWords",
+       false,
+       selected,
+       run("CURRENT", "x") + run("ALL", "x") + run("R9", "Selected"),
        {"CURRENT is a word of the element selection; choose another run name", "Run attempt CURRENT failed!!.",
-        "ALL is a word of the element selection; choose another run name", "Run attempt ALL failed!!.", kOnTwo,
-        kTwo, "Run R9 completed."}},
-      {"LeftoverSet", true, "", run("R2", "Again") + "SELECT ELEMENTS ONLY SET R2\n" + run("R3", "On the set"),
+        "ALL is a word of the element selection; choose another run name", "Run attempt ALL failed!!.", kOnTwo, kTwo,
+        "Run R9 completed."}},
+      {"LeftoverSet",
+       true,
+       "",
+       run("R2", "Again") + "SELECT ELEMENTS ONLY SET R2\n" + run("R3", "On the set"),
        {"R2 is the name of an element set; choose another run name", "Run attempt R2 failed!!.",
         "Number of Elements in DEFAULT selection..............: 4", "Run R3 completed."}},
   };
@@ -426,8 +444,7 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), 1) << o.journal;
     EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), 1) << o.journal;
     EXPECT_EQ(o.replay.code, 0) << o.journal << o.replay.out;
-    EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."}))
-        << o.journal << o.replay.out;
+    EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."})) << o.journal << o.replay.out;
   }
 }
 

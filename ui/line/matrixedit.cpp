@@ -47,11 +47,6 @@ struct XState {
   int keptFresh = 0;
 };
 
-std::map<MenuItem*, XState>& States() {
-  static std::map<MenuItem*, XState> m;
-  return m;
-}
-
 const char* ActionName(int a) {
   static const char* const names[] = {"INITIAL", "EXCLUDE", "INCLUDE", "INSERT", "ONLY", "OVERWRITE"};
   return a >= 0 && a <= 5 ? names[a] : "???????";
@@ -95,10 +90,24 @@ struct KeyedTable {
   std::vector<ui::KeyColumn> keys;
   FiTextList idents;  // of every column
 };
-std::vector<KeyedTable>& KeyedTables() {
-  static std::vector<KeyedTable> t;
-  return t;
+
+// The module's state: each table's operation under way, the keyed tables,
+// and the EXCLUDEs of a keyed table that removed nothing since the table
+// was taken up (each fails the command once the table is complete).
+struct MatrixState {
+  std::map<MenuItem*, XState> states;
+  std::vector<KeyedTable> keyed;
+  std::map<MenuItem*, int> unmatched;
+};
+
+MatrixState& M() {
+  static MatrixState m;
+  return m;
 }
+
+std::map<MenuItem*, XState>& States() { return M().states; }
+std::vector<KeyedTable>& KeyedTables() { return M().keyed; }
+std::map<MenuItem*, int>& Unmatched() { return M().unmatched; }
 
 const KeyedTable* KeysOf(const MenuItem* m) {
   for (const KeyedTable& t : KeyedTables())
@@ -140,13 +149,6 @@ std::string KeysText(const KeyedTable& t, const FiTextList& row) {
     text += (k > 0 ? " " : "") + told;
   }
   return text;
-}
-
-// The EXCLUDEs of a keyed table that removed nothing since the table was
-// taken up: each fails the command once the table is complete.
-std::map<MenuItem*, int>& Unmatched() {
-  static std::map<MenuItem*, int> m;
-  return m;
 }
 
 // The rows that the given row names in every column.

@@ -70,9 +70,7 @@ class RunRecord : public CoreDatabase {
       std::span<int> v = g.at(p);
       for (size_t i = 0; i < v.size(); ++i) {
         const int slot = g.first + static_cast<int>(i);
-        v[i] = DirectorySlot(slot) ? g.at(session)[i]
-               : CountSlot(slot)   ? slot % 5
-                                   : 7 * slot + 1;
+        v[i] = DirectorySlot(slot) ? g.at(session)[i] : CountSlot(slot) ? slot % 5 : 7 * slot + 1;
       }
     }
     for (const auto& g : m.reals) {
