@@ -290,8 +290,8 @@ int ListToken(MenuItem* m, MState& s, FiToken& token) {
   const std::string& typed = token.typed;
   const std::string selectAction = "Cannot understand: " + typed + ". Please select an action.\n";
   const std::string giveName = "Cannot understand: " + typed + ". Please give a name.\n";
-  const std::string giveNumber =
-      "Cannot understand: " + typed + (vt == kVtInteger ? ". Please give a whole number.\n" : ". Please give a number.\n");
+  const std::string giveNumber = "Cannot understand: " + typed +
+                                 (vt == kVtInteger ? ". Please give a whole number.\n" : ". Please give a number.\n");
   const std::string finishGroup = "Cannot understand: " + typed + ". Please finish the group specification.\n";
   switch (token.kind) {
     case kTkInt:
