@@ -276,6 +276,7 @@ void UpdateDialogs(int line, const FiTextList& names) {
 // sets their rows (ui/line).
 void FreshSelections(MenuItem* dialog) {
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+    m->missed = 0;
     if ((m->type != kItMListBox && m->type != kItMatrix) || !m->ops[kSlotAiToItem]) continue;
     if (m->appDef) {
       m->freshPending = m->freshStart;
@@ -287,6 +288,19 @@ void FreshSelections(MenuItem* dialog) {
       m->selected.clear();
     }
   }
+}
+
+// The values that the line-mode answers of the multiple selections of
+// ITEM's dialog named in this command and that matched no choice; FORGET
+// clears them once the command's accept has read them.
+int Unmatched(MenuItem* item, bool forget = false) {
+  MenuItem* dialog = item ? FiEnclosingDialog(item) : nullptr;
+  int n = 0;
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
+    n += m->missed;
+    if (forget) m->missed = 0;
+  }
+  return n;
 }
 
 // An item's value as the data buffer holds it: every text of each of its
@@ -443,6 +457,7 @@ int FiCbkAccept(int line, MenuItem* item) {
     const bool closing = item->exitFlag && ui::Windows().closing;
     if (closing) ui::Windows().closing(1);
     status = outcome.Final(ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc)));
+    ui::callback::Unmatched(item, true);
     FiCtlActOnKeys(item);
     if (status == 1) {
       if (closing) ui::Windows().closing(0);  // the exit refused: the session goes on
@@ -787,6 +802,7 @@ void FiCtlSetKeys(MenuItem* item) {
   const bool changed =
       selection && ui::LineMode().selectionModified && ui::LineMode().selectionModified(item->parent) != 0;
   FiAiPutInt("FirstSelectn", selection && !changed ? 1 : 0);
+  FiAiPutInt("Unmatched", ui::callback::Unmatched(item));
   FiAiDelete("NextCallback");
   FiAiDelete("NextAction");
   c.hasNext = c.hasAction = false;

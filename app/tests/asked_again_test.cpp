@@ -3,9 +3,10 @@
 // database: the command is journaled whole as the dialog took it, each list
 // closed and the refused answer left out, whether its lines came on
 // standard input, from a command file, at a terminal or through the command
-// panel of graphics mode. The session's journal replayed into another copy
-// of the database ends without an input error and leaves what the session
-// left.
+// panel of graphics mode; a print with nothing to print is refused without
+// asking again, and the next line is the next command. The session's
+// journal replayed into another copy of the database ends without an
+// input error and leaves what the session left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -44,11 +45,14 @@ struct Case {
   const char* what;
   Example example;
   std::vector<std::string> lines;  // the command, its refused answer, the answer asked for again
-  const char* journaled;           // the command as the journal holds it
+  const char* journaled;           // the command as the journal holds it ("" none)
   const char* shown;               // what the command prints once answered ("" nothing)
   // The session's status in line mode: the command failed by its refused
   // answer (2), or asked again by the list that refused it (0).
   int code = 2;
+  // The last command is refused without being asked again: the next line
+  // is the next command.
+  bool goesOn = false;
 };
 
 // A change of stored data after the command: the replay must reach it.
@@ -152,6 +156,12 @@ const Case kFatigueRefusedBare[] = {
      "DEFINE LONG-TERM-PROBABILITIES ON 10 ( ONLY 3 5 ) WEIBULL-FIT",
      "",
      0},
+    {"a bare GROUP whose FROM its table refuses",
+     Example::kFatigue,
+     {"DEFINE LONG-TERM-RETURN-PERIODS ON", "GROUP -10 10 10", "( ONLY 5 7 ) WEIBULL-FIT"},
+     "DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 5 7 ) WEIBULL-FIT",
+     "",
+     0},
 };
 
 const Case kDalmurinRefusedBare[] = {
@@ -203,6 +213,38 @@ const Case kDalmurinRefusedBare[] = {
      "DEFINE RETURN-PERIODS ( ONLY 10 20 )",
      "",
      0},
+    {"a bare GROUP whose FROM its table of reals refuses",
+     Example::kDalmurin,
+     {"DEFINE RETURN-PERIODS", "GROUP -10 10 10", "( ONLY 5 7 )"},
+     "DEFINE RETURN-PERIODS ( ONLY 5 7 )",
+     "",
+     0},
+    {"a bare GROUP whose FROM its table of whole numbers refuses",
+     Example::kDalmurin,
+     {"DEFINE PROBABILITY-LEVELS", "GROUP 0 3 1", "( ONLY 5 7 )"},
+     "DEFINE PROBABILITY-LEVELS ( ONLY 5 7 )",
+     "",
+     0},
+};
+
+// A print of spectra that has nothing to print is refused at once, said,
+// and the next command runs: numbers that name no spectrum, and a list that
+// offers none (every spectrum deleted), which nothing could answer.
+const Case kDalmurinGoesOn[] = {
+    {"numbers that name no spectrum",
+     Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 99 )"},
+     "",
+     "Spectra: Cannot match: 99",
+     2,
+     true},
+    {"no spectrum stored",
+     Example::kDalmurin,
+     {"DELETE RESPONSE-SPECTRUM ( * )", "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( )"},
+     "DELETE RESPONSE-SPECTRUM ( INCLUDE * )",
+     "There is nothing to select.",
+     2,
+     true},
 };
 
 // Runs the program in DIR with ARGS at a terminal (a pseudo-terminal its
@@ -284,12 +326,14 @@ class AskedAgain : public ::testing::Test {
     switch (road) {
       case Road::kStandardInput: r = RunIn(session, c.example, "Old", "lines.txt", typed); break;
       case Road::kCommandFile: {
-        // The refusal ends the file's reading: the answer asked for again
+        // The refusal ends the file's reading: the answer asked for again,
+        // or the next command after one refused without asking again,
         // comes from the input that named the file.
-        std::string file;
-        for (size_t i = 0; i + 1 < c.lines.size(); ++i) file += c.lines[i] + "\n";
+        const size_t inFile = c.goesOn ? c.lines.size() : c.lines.size() - 1;
+        std::string file, after;
+        for (size_t i = 0; i < lines.size(); ++i) (i < inFile ? file : after) += lines[i] + "\n";
         vtest::WriteWholeFile((session / "given.inp").string(), file);
-        r = RunIn(session, c.example, "Old", "lines.txt", "@given.inp\n" + c.lines.back() + "\n" + kAfter + "\n");
+        r = RunIn(session, c.example, "Old", "lines.txt", "@given.inp\n" + after);
         break;
       }
       case Road::kTerminal: r = RunAtTerminal(session, Arguments(c.example, "Old"), typed + "EXIT\n"); break;
@@ -304,11 +348,13 @@ class AskedAgain : public ::testing::Test {
       EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
     }
     const std::string journaled = vtest::ReadWholeFile(journal.string()).substr(before);
-    EXPECT_EQ(CommandLines(journaled), (std::vector<std::string>{c.journaled, kAfterJournaled})) << journaled;
+    std::vector<std::string> expected{kAfterJournaled};
+    if (*c.journaled) expected.insert(expected.begin(), c.journaled);
+    EXPECT_EQ(CommandLines(journaled), expected) << journaled;
 
     const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
     EXPECT_EQ(again.code, 0) << again.out;
-    if (*c.shown) {
+    if (*c.shown && !c.goesOn) {
       EXPECT_NE(again.out.find(c.shown), std::string::npos) << again.out;
     }
     EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(session / Database(c.example)),
@@ -354,6 +400,12 @@ TEST_F(AskedAgain, DalmurinTakesAnAnswerInParenthesesAfterARefusedOne) {
   ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
   for (const Case& c : kDalmurinRefusedBare)
     for (Road road : {Road::kTerminal, Road::kGraphics}) Check(c, road);
+}
+
+TEST_F(AskedAgain, DalmurinGoesOnAfterAPrintWithNothingToPrint) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (const Case& c : kDalmurinGoesOn)
+    for (Road road : {Road::kStandardInput, Road::kCommandFile, Road::kTerminal, Road::kGraphics}) Check(c, road);
 }
 
 }  // namespace

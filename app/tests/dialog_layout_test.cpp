@@ -21,6 +21,7 @@
 #include "app/tests/example_runs.h"
 #include "app/tools/dialog_survey.h"
 #include "examples/dalmurin/ship_model.h"
+#include "runtime/system/args.h"
 #include "ui/callback.h"
 #include "ui/env.h"
 #include "ui/graphics/graphics_mode.h"
@@ -69,7 +70,10 @@ class DialogLayout : public ExampleRuns, public ::testing::WithParamInterface<st
     unsetenv("KALIX_WRK");
     ResetInterface();
   }
+  // The interface and the program's arguments (a description named by the
+  // last case's MENUFILE is not the next one's) as at program start.
   static void ResetInterface() {
+    rt::args::ResetForTests();
     ui::line::ResetForTests();
     ui::journal::ResetForTests();
     ui::startdlg::ResetForTests();

@@ -8,7 +8,8 @@
 // a table or selection as it stands and journals it whole; a typed real
 // names the entry whose single it reads as; a long-term list of more
 // values than its define reads is refused, the definition in force kept
-// in the session and the saved record. Each session's journal
+// in the session and the saved record; a print with nothing to print is
+// refused and the next line runs as a command. Each session's journal
 // replayed in a new process into a new database stores what the sessions
 // stored.
 #include <gtest/gtest.h>
@@ -469,6 +470,17 @@ const Case kTypedNumberCases[] = {
      1,
      "Cannot understand: 4.0. Please give a whole number.",
      kNoValue},
+    // A word where numbers are listed is not asked to be a name.
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( HEAVE )"},
+     1,
+     "Cannot understand: HEAVE. Please give a whole number.",
+     kNoValue},
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( NORTH )"},
+     1,
+     "Cannot understand: NORTH. Please give a number.",
+     kNoValue},
     {Example::kDalmurin,
      {"DELETE RESPONSE-SPECTRUM 006"},
      0,
@@ -632,6 +644,44 @@ const Case kNoFailureCases[] = {
 
 TEST(ListInput, AValueThatMatchesNothingUnderExcludeOrTakenBackFailsNothing) {
   RunCases("list_unmatched", kNoFailureCases);
+}
+
+const std::string kAssign = "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5";
+const char* const kAssignJournaled = "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5";
+const char* const kDeleteSpectra = "DELETE RESPONSE-SPECTRUM ( * )";
+
+// A print of spectra with nothing to print is refused (status 2) and the
+// next line is the next command, which runs: numbers that name no
+// spectrum, and a list that offers none; where spectra are stored, an
+// empty answer is still asked for again.
+const Case kNothingToPrintCases[] = {
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 99 )\n" + kAssign},
+     2,
+     "Spectra: Cannot match: 99",
+     kAssignJournaled,
+     true},
+    {Example::kDalmurin,
+     {kDeleteSpectra, "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n" + kAssign},
+     2,
+     "No response spectra selected",
+     kAssignJournaled,
+     true},
+    {Example::kDalmurin,
+     {kDeleteSpectra, "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( EXCLUDE 1 )\n" + kAssign},
+     2,
+     "There is nothing to select.",
+     kAssignJournaled,
+     true},
+    {Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( )\n1"},
+     2,
+     "     1  2.802E+00",
+     "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS INCLUDE 1"},
+};
+
+TEST(ListInput, APrintWithNothingToPrintIsRefusedAndTheNextCommandRuns) {
+  RunCases("list_nothing", kNothingToPrintCases);
 }
 
 }  // namespace

@@ -57,13 +57,22 @@ void Illegal(const std::string& act) {
   MSGUSE(5);
 }
 
-// Nothing selected: MESSAGE and a blank line (level 2), a new try asked.
-int NothingSelected(std::string_view message) {
+// Nothing selected: MESSAGE and a blank line (level 2), a new try asked
+// unless ASK is false (the command refused, the next one runs).
+int NothingSelected(std::string_view message, bool ask = true) {
   MSGPUT(message);
   MSGPUT(" ");
   MSGUSE(2);
-  XSNTRY(1);
+  XSNTRY(ask ? 1 : 0);
   return 1;
+}
+
+// Whether the command's typed lists named values that match nothing,
+// which the lists have said.
+bool Unmatched() {
+  int n = 0, st = 0;
+  XSGINT("Unmatched", n, st);
+  return st == 0 && n > 0;
 }
 
 void Undefine(std::initializer_list<std::string_view> keys) {
@@ -134,8 +143,11 @@ int PrintSpectra(int kind, int destination) {
   if (Trim(alt) == "Spectrum Statistics") {
     const auto numbers = GetInts("RefNum");
     if (!numbers) return 1;
+    // Numbers that name no spectrum (said by the list) refuse the print
+    // without asking again: the next command runs.
     if (numbers->empty())
-      return NothingSelected(kind == 2 ? "No response cross spectra selected" : "No response spectra selected");
+      return NothingSelected(kind == 2 ? "No response cross spectra selected" : "No response spectra selected",
+                             !Unmatched());
     return Phased(*numbers, [kind](int phase, int number, int& s) { PRIRSP(phase, kind, number, s); });
   }
   int number = 0;

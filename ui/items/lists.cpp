@@ -25,11 +25,24 @@ State& S() {
   return s;
 }
 
+// Whether ROOT holds value lists: a tree not yet read holds none.
+bool HasLists(const MenuItem* root) {
+  for (const MenuItem* c = root->child; c; c = c->next)
+    if (c->type == kItDefineList) return true;
+  return false;
+}
+
 void AddUnique(FiTextList& l, const std::string& t) {
   if (std::find(l.begin(), l.end(), t) == l.end()) l.push_back(t);
 }
 
 }  // namespace
+
+void ForTree(MenuItem* root) {
+  if (S().root == root && root && HasLists(root)) return;
+  S() = State();
+  S().root = root;
+}
 
 void ResetForTests() { S() = State(); }
 
@@ -38,11 +51,7 @@ void ResetForTests() { S() = State(); }
 using ui::lists::S;
 
 MenuItem* ListNew(MenuItem* root) {
-  if (S().root && S().root != root) {
-    FiOutAdd("ListNew called with two different root nodes.");
-    FiOutFlush(102, nullptr);
-  }
-  if (!S().root) S().root = root;
+  if (S().root != root) ui::lists::ForTree(root);
   MenuItem* l = FiMenuItemNew(root, kItDefineList, 0);
   if (l) l->ops[kSlotRefill] = ListRefillUsers;
   return l;

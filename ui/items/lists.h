@@ -5,7 +5,7 @@
 
 #include "ui/menus/menuitem.h"
 
-// New DefineList under the Root.
+// New DefineList under the Root, whose tree the registry then belongs to.
 MenuItem* ListNew(MenuItem* root);
 // The DefineList whose first Ident equals ident (case significant).
 MenuItem* FiListFind(const char* ident);
@@ -34,5 +34,10 @@ void FiNoteDirectionList(const char* ident);
 bool FiChoicesAreDirections(const MenuItem* item);
 
 namespace ui::lists {
+// The registry belongs to the tree of ROOT: the lists found, the flags
+// registered and the direction lists noted are that tree's. A tree other
+// than the registry's, or one that holds no lists yet (a new tree, read
+// from its description), starts it afresh.
+void ForTree(MenuItem* root);
 void ResetForTests();
 }  // namespace ui::lists

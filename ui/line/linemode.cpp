@@ -292,11 +292,28 @@ std::string LineTooLong() {
   return RefusedLine("Input line too long (more than " + std::to_string(kMaxLineLength) + " characters)\n");
 }
 
+// The item that an unwinding by N (1 or more) asks again.
+MenuItem* AskedAgain(int n) {
+  const std::vector<MenuItem*>& stack = L().stack;
+  return static_cast<size_t>(n) <= stack.size() ? stack[stack.size() - static_cast<size_t>(n)] : L().base;
+}
+
+// A list without a choice, which no answer can satisfy.
+bool NothingToOffer(const MenuItem* m) {
+  return m && (m->type == kItMListBox || m->type == kItListBox) && (!m->choice || m->choice->choices.empty());
+}
+
 // Activation that failed: unwinds by the application's "XS New Try". The
-// command did not do its work, which the exit status tells.
+// command did not do its work, which the exit status tells. A list asked
+// again that has nothing to offer refuses the command instead, so that the
+// next line is not taken as its answer.
 void ActivationFailed(FiToken& token, MenuItem* chosen, bool pushFirst) {
   rt::CountFailure();
   int n = XsNewTry();
+  if (n >= 1 && NothingToOffer(AskedAgain(n))) {
+    Say(101, "There is nothing to select.\n");
+    n = 0;
+  }
   if (pushFirst && n == 0 && HasLoopMark(Current())) Push(chosen);
   FiTtyUnwind(n);
   token.error = true;

@@ -179,6 +179,7 @@ bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
 // fails the command, which still works on the values that matched.
 int Finish(MenuItem* m, MState& s) {
   Store(m);
+  m->missed = s.unmatched;
   if (s.unmatched > 0) rt::CountFailure();
   Reset(s);
   return kInComplete;
@@ -289,6 +290,8 @@ int ListToken(MenuItem* m, MState& s, FiToken& token) {
   const std::string& typed = token.typed;
   const std::string selectAction = "Cannot understand: " + typed + ". Please select an action.\n";
   const std::string giveName = "Cannot understand: " + typed + ". Please give a name.\n";
+  const std::string giveNumber = "Cannot understand: " + typed +
+                                 (vt == kVtInteger ? ". Please give a whole number.\n" : ". Please give a number.\n");
   const std::string finishGroup = "Cannot understand: " + typed + ". Please finish the group specification.\n";
   switch (token.kind) {
     case kTkInt:
@@ -350,7 +353,7 @@ int ListToken(MenuItem* m, MState& s, FiToken& token) {
         return kInMore;
       }
       if (vt == kVtName || vt == kVtText) return Select(m, s, token.text);
-      return Refuse(giveName);
+      return Refuse(FiIsNumberType(vt) ? giveNumber : giveName);
     }
     case kTkWord:
     case kTkOpen:

@@ -33,7 +33,10 @@ struct XState {
   FiTextList row;
   int group = 0;
   double from = 0, to = 0, step = 0;
-  size_t groupMark = 0;  // the journal before the GROUP under way
+  // The journal and the action before the GROUP under way, which a GROUP
+  // that its refusal ended gives back.
+  size_t groupMark = 0;
+  int actionBeforeGroup = kXaNone;
   int closed = 1;
   int markPending = 0;
   // The table starts empty at the next row or at the end of the operation:
@@ -591,9 +594,10 @@ int MatrixToken(MenuItem* m, XState& s, FiToken& token) {
       if (!isValue) {
         if (a == -1) return Refuse("Ambiguous input: " + token.typed + "\n");
         if (a == 7) {
+          s.groupMark = ui::journal::Mark();
+          s.actionBeforeGroup = s.action;
           EnsureAction(m, s);
           s.group = 1;
-          s.groupMark = ui::journal::Mark();
           token.typed = "GROUP";
           return kInMore;
         }
@@ -627,12 +631,13 @@ int MatrixInput(MenuItem* m, FiToken& token) {
   if (r != kInRefused) return r;
   // A refused token leaves the table as it stood: the action it made
   // current for itself is not, and an answer in parentheses may follow. A
-  // GROUP that the refusal ended (no step mends its FROM or TO) leaves the
-  // journal; its action stays current.
+  // GROUP that the refusal ended (no step mends its FROM or TO) leaves it
+  // as it stood before the GROUP, in the journal too.
   const bool groupEnded = before.group != 0 && s.group == 0;
   s = before;
   if (groupEnded) {
     s.group = 0;
+    s.action = s.actionBeforeGroup;
     ui::journal::TakeBackTo(s.groupMark);
   }
   return r;

@@ -199,6 +199,7 @@ class Reader {
  public:
   Reader(MenuItem* mainWindow, std::FILE* file, const char* name) : mainWindow_(mainWindow) {
     root_ = FiRootOf(mainWindow);
+    ui::lists::ForTree(root_);
     if (file) stack_.push_back(Source{file, name ? name : "", 1, {}});
     InitVariables();
   }

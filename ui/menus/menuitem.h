@@ -247,6 +247,9 @@ struct MenuItem {
   // item's own start, as a typed list did before the update filled it.
   int freshStart = 0;
   int freshPending = 0;  // line mode: opened, no operation started yet
+  // MListBox: the values its line-mode answer in the command under way
+  // named that matched no choice (the control key "Unmatched").
+  int missed = 0;
   // AppDef items: the value as the dialog's last update left it (as the
   // data buffer holds it), to tell what the user has entered since.
   std::string updatedValue;

@@ -321,4 +321,28 @@ TEST_F(MenuDesc, CompiledInLinesAndTheExitOfTheReader) {
       testing::ExitedWithCode(1), "Error in menu file: NOTE: NoLog looks like Nolog");
 }
 
+// Descriptions read one after another into trees of their own, as the
+// tests of one program read theirs: each tree finds its own value lists,
+// and a list of a tree read before is none of the next one's.
+TEST_F(MenuDesc, EachTreeReadHasValueListsOfItsOwn) {
+  const auto text = [](const char* ident) {
+    return std::string("T:\nDefineList \"L\" Ident \"") + ident +
+           "\" Type \"NAME\" CbkFil CBKDumOK\n"
+           "MenuBar \"T\" {\n  PullDownMenu \"Run\" ActTxt \"Run\" {\n"
+           "    DialogBox \"Choose\" ActTxt \"+Cho\" {\n      ListBox \"Pick\" Ident \"Pk\" List \"" +
+           ident + "\"\n      FinalButtons Action (\"OK\", \"Cancel\") CbkAcc CBKMsgOK\n    }\n  }\n}\n";
+  };
+  MenuItem* first = nullptr;
+  MenuItem* second = nullptr;
+  const ui::menus::DescResult a = ReadText(dir, text("Runs"), first, "a.mnu");
+  ASSERT_EQ(a.status, 0) << a.error;
+  ASSERT_NE(FiListFind("Runs"), nullptr);
+  EXPECT_EQ(FiListFind("Runs")->parent, first);
+  const ui::menus::DescResult b = ReadText(dir, text("Sets"), second, "b.mnu");
+  ASSERT_EQ(b.status, 0) << b.error;
+  ASSERT_NE(FiListFind("Sets"), nullptr);
+  EXPECT_EQ(FiListFind("Sets")->parent, second);
+  EXPECT_EQ(FiListFind("Runs"), nullptr);
+}
+
 }  // namespace
