@@ -63,7 +63,9 @@ std::string JournalAfter(const fs::path& dir, Example e, size_t size) {
 // to change.
 const std::string kFatigueScatter =
     "CREATE WAVE-STATISTICS AP2 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY ( ONLY 2 10 2 1 5 1 1 )\n";
-const std::string kDalmurinSpectra = "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n";
+const std::string kDalmurinSpectra =
+    "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n"
+    "CREATE WAVE-SPECTRUM US 'Points' USER-SPECIFIED ( ONLY 0.4 1 0.8 2 1.2 1 )\n";
 
 // After each command: a print, to show that the program goes on.
 const char* const kFatigueNext = "SELECT ELEMENTS ONLY ALL";
@@ -124,6 +126,18 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
        "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA FULL-RANGE 6 7 1 600 4",
        {"General Gamma spectrum GG1 cannot be formed", "General Gamma spectrum GG2 cannot be formed"}},
       {Example::kDalmurin, "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA SINGLE 1 7 150 4", {}},
+      // A user spectrum's Hs and Tz, over the squares of its densities,
+      // are not finite.
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM U9 'big' USER-SPECIFIED ( ONLY 0.4 1E20 0.8 1E20 1.2 1E20 )",
+       {"User Specified spectrum U9 cannot be formed of its 3 points: its Hs and", "are not finite numbers.",
+        "No wave spectrum is created"}},
+      {Example::kDalmurin,
+       "CHANGE WAVE-SPECTRUM US 'x' USER-SPECIFIED ( INCLUDE 0.6 1E20 )",
+       {"User Specified spectrum US cannot be formed of its 4 points", "not finite",
+        "The wave spectrum is not changed"}},
+      {Example::kDalmurin, "CREATE WAVE-SPECTRUM U9 'big' USER-SPECIFIED ( ONLY 0.4 1E15 0.8 1E15 1.2 1E15 )", {}},
+      {Example::kDalmurin, "CHANGE WAVE-SPECTRUM US 'x' USER-SPECIFIED ( INCLUDE 0.6 1E15 )", {}},
   };
   // Each case and the next command alone on copies of the bases; then the
   // next command alone on each base.
