@@ -289,6 +289,13 @@ void FreshSelections(MenuItem* dialog) {
   }
 }
 
+// What the multiple selections of DIALOG were typed that matched nothing
+// belongs to one command: forgotten when the dialog opens for a command
+// and after the command's accept.
+void ForgetUnmatched(MenuItem* dialog) {
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) m->unmatched.clear();
+}
+
 // An item's value as the data buffer holds it: every text of each of its
 // Idents, trimmed and upper-cased (as the item's own move trims and
 // upper-cases what it takes).
@@ -436,6 +443,12 @@ int FiCbkAccept(int line, MenuItem* item) {
   std::string next, nextAction;
   bool hasNext = false;
   const rt::CommandOutcome outcome;
+  struct Forget {
+    MenuItem* dialog;
+    ~Forget() {
+      if (dialog) ui::callback::ForgetUnmatched(dialog);
+    }
+  } forget{FiEnclosingDialog(item)};
   if (!item->cbkAcc.empty()) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
@@ -509,6 +522,7 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
   if (status == 1) return 1;
   MenuItem* dialog = FiEnclosingDialog(item);
   if (!dialog) return status;
+  if (ui::callback::IsDialogItem(item)) ui::callback::ForgetUnmatched(item);
   if (line && ui::callback::IsDialogItem(item)) ui::callback::FreshSelections(item);
   auto prepareOnce = [&] {
     if (D().valuesMoved) return;

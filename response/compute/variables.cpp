@@ -687,6 +687,14 @@ void CRERVA(int& status) {
         Refuse({"Specific point $$$$$$$$ does not exist", "Please use the CREATE SPECIFIC-POINT command"}, point);
         return void(status = 1);
       }
+      // A motion named that matches none leaves no combination: it would
+      // lack that term.
+      const std::vector<std::string> unmatched = ui::UnmatchedValues("ResNam");
+      if (!unmatched.empty()) {
+        for (const std::string& m : unmatched) MSGPUT("Rigid body motion " + Upper(Trimmed(m)) + " does not exist");
+        Refuse({"Combination terminated"});
+        return void(status = 1);
+      }
       if (!resp::compute::GetTexts("ResNam", motions, 8, 6) || motions.empty()) {
         Refuse({"No rigid body response variables selected", "Combination terminated"});
         return void(status = 1);

@@ -240,7 +240,11 @@ struct MenuItem {
   std::unique_ptr<FiChoiceList> choice;  // list items
   FiTextList values;                     // MListBox selection, PFListBox values
   std::vector<int> selected;             // MListBox per-choice flags
-  int defaultAction = 0;                 // MListBox, Matrix
+  // MListBox, typed (line mode, the command panel): the INCLUDE and ONLY
+  // values of the command under way that matched no choice, which its
+  // accept finds under "FiUnmatched_" + Ident (ui/appif.h).
+  FiTextList unmatched;
+  int defaultAction = 0;  // MListBox, Matrix
   int requiredAction = 0;
   // MListBox, Matrix (Action word FRESH): what the update puts stands until
   // the first operation of a command that sets rows, which starts from the
