@@ -70,6 +70,17 @@ const char kCombinations[] =
     "CREATE RESPONSE-VARIABLE BOWZ 'after' COMBINED-MOTION BOW ( HEAVE PITCH ) DISPLACEMENT ABSOLUTE Z\n"
     "CREATE RESPONSE-VARIABLE HP 'after' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH -50 )\n";
 
+// A slamming request at the bow over the headings but 180 degrees, created
+// and then changed to two of them, and its graph at 90 degrees after each.
+const char kSlamming[] =
+    "CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 0 45 90 135 ) 1.5 0.5\n"
+    "SET PLOT ON './' 'SLAM' HPGL-2 A4 ;\n"
+    "DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 90 )\nFILE PLOT\n"
+    "CHANGE LONG-TERM-RESPONSE SLAMMING BOW ( 45 90 ) 1.5 0.5\n"
+    "DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 90 )\nFILE PLOT\n";
+
+std::string SlammingPlot(const fs::path& dir) { return vtest::ReadWholeFile((dir / "SLAM.HPG2").string()); }
+
 class DalmurinOutcomes : public ::testing::Test {
  protected:
   // A new folder NAME with the example's results file; EXAMPLE, when
@@ -99,7 +110,9 @@ class DalmurinOutcomes : public ::testing::Test {
 // refused naming the frequency, nothing stored or journaled; a heading one
 // motion lacks (a mirror of heave) is left out and said, the rest formed,
 // a failed command journaled. The journal replayed into a new database
-// prints the same. A motion misspelt in the list of a combined or relative
+// prints the same. A slamming request over the headings but 180 degrees,
+// where the changes are, is formed after each as before any change, and
+// so is its change. A motion misspelt in the list of a combined or relative
 // motion, or among the variables of a general combination, refuses it
 // naming the motion, nothing stored or journaled, typed in line mode or in
 // graphics mode's command panel.
@@ -149,8 +162,7 @@ TEST_F(DalmurinOutcomes, CombinationsPairTheirVariablesRowsByFrequency) {
       {"a motion misspelt",
        "",
        {"Rigid Body Motions: Cannot match: PICTH", "Rigid body motion PICTH does not exist",
-        "Rigid Body Motions: Cannot match: PICTH", "Rigid body motion PICTH does not exist",
-        "Response variable PICTH"},
+        "Rigid Body Motions: Cannot match: PICTH", "Rigid body motion PICTH does not exist", "Response variable PICTH"},
        false,
        nullptr,
        nullptr,
@@ -160,13 +172,42 @@ TEST_F(DalmurinOutcomes, CombinationsPairTheirVariablesRowsByFrequency) {
        "CREATE RESPONSE-VARIABLE HP 'after' GENERAL-COMBINATION ( ONLY HEAVE 1 PICTH -50 )\n",
        true},
   };
+  // The example's wave climate, for the slamming at the bow.
+  std::string climate;
+  const fs::path reference = Folder("slamming", &climate);
+  climate = std::string(kBase) + climate.substr(climate.find("CREATE WAVE-STATISTICS"));
+  ASSERT_EQ(RunIn(reference, kDal, "New", "first.txt", climate).code, 0);
+  ASSERT_EQ(RunIn(reference, kDal, "Old", "slamming.txt", kSlamming).code, 0);
+  const std::string slamming = SlammingPlot(reference);
+  ASSERT_FALSE(slamming.empty());
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = Folder("pairs" + std::to_string(++run));
-    const RunResult first = RunIn(dir, kDal, "New", "first.txt", kBase + c.changes);
+    const RunResult first = RunIn(dir, kDal, "New", "first.txt", climate + c.changes);
     ASSERT_EQ(first.code, 0) << first.out;
     const std::string stored = vtest::StoredData(dir / "DAL.MOD");
+    {
+      const fs::path slam = dir.parent_path() / (dir.filename().string() + "-slamming");
+      fs::copy(dir, slam, fs::copy_options::recursive);
+      const std::string before = Journal(slam);
+      const RunResult slammed = RunIn(slam, kDal, "Old", "slamming.txt", kSlamming);
+      EXPECT_EQ(slammed.code, 0) << slammed.out;
+      EXPECT_EQ(Count(slammed.out, "Creating long term slamming in station BOW"), 2u) << slammed.out;
+      EXPECT_TRUE(SlammingPlot(slam) == slamming);
+      const std::vector<std::string> journaled = CommandLines(Journal(slam).substr(before.size()));
+      EXPECT_EQ(std::count_if(journaled.begin(), journaled.end(),
+                              [](const std::string& l) { return l.find("LONG-TERM-RESPONSE SLAMMING BOW") != l.npos; }),
+                2)
+          << Journal(slam);
+      if (!c.made && !c.in_graphics) {
+        // Its journal, whose combinations were refused, replays to it.
+        RunResult replay;
+        Replay(slam, "", replay);
+        EXPECT_EQ(replay.code, 0) << replay.out;
+        EXPECT_TRUE(SlammingPlot(dir.parent_path() / (slam.filename().string() + "-again")) == slamming);
+      }
+    }
     const fs::path panel = dir.parent_path() / (dir.filename().string() + "-graphics");
     if (c.in_graphics) fs::copy(dir, panel, fs::copy_options::recursive);
     const RunResult made = RunIn(dir, kDal, "Old", "made.txt", c.combinations);
