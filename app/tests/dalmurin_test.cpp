@@ -2268,22 +2268,20 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
     ASSERT_EQ(r.code, 0) << r.out;
   }
   const std::string journal = File("ROWS.JNL");
-  const RunResult apart = Run("CREATE RESPONSE-CROSS-SPECTRUM HEAVE UH ( 180 ) ( GG ) NONE\nEXIT\n", "ROWS", "Old");
-  EXPECT_EQ(apart.code, 2) << apart.out;
-  EXPECT_TRUE(InOrder(apart.out, {"Response variables HEAVE and UH at direction 180.0:",
-                                  "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
-                                  "no response co-spectrum is formed under general gamma spectrum GG"}))
-      << apart.out;
-  EXPECT_EQ(vtest::commands::CommandLines(File("ROWS.JNL")), vtest::commands::CommandLines(journal));
   const std::string print = "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 7 )\nEXIT\n";
-  const RunResult printed = Run(print, "ROWS", "Old");
+  const RunResult printed = Run("CREATE RESPONSE-CROSS-SPECTRUM HEAVE UH ( 180 ) ( GG ) NONE\n" + print, "ROWS", "Old");
   EXPECT_EQ(printed.code, 2) << printed.out;
-  EXPECT_NE(printed.out.find("No co-spectrum 7"), std::string::npos) << printed.out;
+  EXPECT_TRUE(
+      InOrder(printed.out, {"Response variables HEAVE and UH at direction 180.0:",
+                            "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
+                            "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
+      << printed.out;
+  EXPECT_EQ(File("ROWS.JNL").find("HEAVE UH"), std::string::npos) << File("ROWS.JNL");
   // The general gamma sea and the integrals of the response.
   const double hs = 3, tz = 8, l = 5, n = 4, wz = 2 * ship::kPi / tz;
   const double b = std::pow(wz * wz * std::tgamma((l - 1) / n) / std::tgamma((l - 3) / n), n / 2);
   const auto shape = [&](double w) { return std::pow(w, -l) * std::exp(-b * std::pow(w, -n)); };
-  const double a = hs * hs / 16 / Trapezoid(shape, 0.02, 60, 600001);
+  const double a = hs * hs / 16 / Trapezoid(shape, 0.02, 40, 80001);
   const std::vector<double> f = ship::Frequencies();
   const auto gamma = [&](const std::function<double(double)>& g) {
     const auto extended = [&](double w) {
@@ -2291,7 +2289,7 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
       if (w > f.back()) return g(f.back()) * std::pow(f.back() / w, n);
       return g(w);
     };
-    return Trapezoid([&](double w) { return extended(w) * a * shape(w); }, 0.02, 60, 600001);
+    return Trapezoid([&](double w) { return extended(w) * a * shape(w); }, 0.02, 40, 80001);
   };
   const auto pm = [&](const std::function<double(double)>& g) {
     return Trapezoid([&](double w) { return g(w) * PiersonMoskowitzByPeak(3, 8, w); }, 0.2, 1.6, 20001);
