@@ -125,6 +125,7 @@ void EFCREG() {
   AIRGCB(1, rt::AsRoutine(&EFCDIS), "EFCDIS");
   AIRGCB(1, rt::AsRoutine(&EFCPRI), "EFCPRI");
   AIRGCB(1, rt::AsRoutine(&EFCLST), "EFCLST");
+  EFKWSF();
 }
 
 void EFCCRE(FText action, int& status) {

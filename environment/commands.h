@@ -8,7 +8,8 @@
 
 #include "runtime/text/ftext.h"
 
-// Registers EFCASS, EFCCRE, EFCDEL, EFCDIS, EFCPRI and EFCLST by name.
+// Registers EFCASS, EFCCRE, EFCDEL, EFCDIS, EFCPRI and EFCLST by name, and
+// declares the spreading table keyed by direction (EFKWSF).
 void EFCREG();
 
 // Create and change: "EqD", "EqS", "WSF", "WSt", "SNC". STATUS 0 done, 1

@@ -6,6 +6,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "environment/env_internal.h"
+#include "environment/moments.h"
 #include "environment/spectra.h"
 #include "numerics/gamma.h"
 #include "numerics/machine.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kRunGrid = 201;
-constexpr int kMoments = 4, kInterpolation = 2;
 constexpr const char* kNotFinite = "its values are not finite numbers";
 
 bool AllFinite(std::span<const double> v) {
@@ -34,23 +34,24 @@ std::string Fault(const num::ErrorTrial& trial, bool finite) {
 
 namespace env {
 
-void GammaTables(int m, int f, int p, double l, double n, const double* w, double b, double* tc, double* tt,
-                 double* ti) {
-  const double r = 1.0 / n, a = l * r, bb = a - r;
-  const double t = b * std::pow(w[f], -n);
-  for (int i = 0; i <= m; ++i) {
-    tc[i] = 0;
-    for (int q = 1; q <= p; ++q) tc[i + 5 * q] = DGAMMA(bb - i * r + q);
+void GammaTables(int m, int f, int p, double l, double n, const double* w, double b, double* tt, double* ti) {
+  for (int j = 0; j <= m; ++j) {
+    tt[j] = 0;
+    for (int q = 1; q <= p; ++q) tt[j + 5 * q] = TailMoment(j, q, l, n, w[f], b);
   }
-  for (int j = 0; j <= m; ++j)
-    for (int q = 0; q <= p; ++q) tt[j + 5 * q] = DGAMIC(bb - j * r + q, t);
-  for (int k = 1; k <= f; ++k) {
-    const double u = b * std::pow(w[k], -n);
-    for (int mm = 1; mm <= m + p + 1; ++mm) ti[(mm - 1) + 8 * (k - 1)] = DGAMIC(a - mm * r, u);
-  }
+  IntervalMoments(m + p, f, l, n, w, b, ti, 8);
 }
 
-std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega) {
+std::string GammaMomentFault(double l, double n, int moments) {
+  // The tail of the highest moment, where the transfer function decays as
+  // w^-N, converges only for L + N above the order + 1.
+  if (l + n > moments + 1) return {};
+  return "the spectral moment of order " + std::to_string(moments) + " of a response is infinite: L + N must exceed " +
+         std::to_string(moments + 1);
+}
+
+std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega, int moments,
+                       int interpolation) {
   num::ErrorTrial trial;
   bool finite = true;
   const int f = static_cast<int>(omega.size());
@@ -58,9 +59,13 @@ std::string GammaFault(float l, float n, std::span<const float> periods, std::sp
   std::copy(omega.begin(), omega.end(), w.begin() + 1);
   const std::vector<float> grid = RunGrid(omega);
   std::vector<float> s(grid.size());
-  std::vector<double> tc(20, 0.0), tt(20, 0.0), ti(8 * omega.size(), 0.0);
+  std::vector<double> tt(20, 0.0), ti(8 * omega.size(), 0.0);
   // A run forms the closed form for these exponents only.
   const bool closed = l > 3 && n > 0;
+  if (closed) {
+    const std::string why = GammaMomentFault(l, n, moments);
+    if (!why.empty()) return why;
+  }
   for (std::size_t k = 0; k < periods.size() && finite && !trial.failed(); ++k) {
     const float t = periods[k];
     if (std::find(periods.begin(), periods.begin() + static_cast<long>(k), t) != periods.begin() + static_cast<long>(k))
@@ -73,15 +78,10 @@ std::string GammaFault(float l, float n, std::span<const float> periods, std::sp
     if (!closed || !(t > 0)) continue;
     double a = 0, b = 0;
     EFGGNC(t, l, n, a, b);
-    finite = finite && std::isfinite(a) && std::isfinite(b);
-    if (f > 0) {
-      GammaTables(kMoments, f, kInterpolation, l, n, w.data(), b, tc.data(), tt.data(), ti.data());
-      finite = finite && AllFinite(tc) && AllFinite(tt) && AllFinite(ti);
-    } else {
-      // Without frequencies: the complete values, which need none.
-      const double r = 1.0 / n, bb = (l - 1) * r;
-      for (int i = 0; i <= kMoments; ++i)
-        for (int q = 1; q <= kInterpolation; ++q) finite = finite && std::isfinite(DGAMMA(bb - i * r + q));
+    finite = finite && std::isfinite(a) && std::isfinite(b) && a > 0 && b > 0;
+    if (finite && f > 0) {
+      GammaTables(moments, f, interpolation, l, n, w.data(), b, tt.data(), ti.data());
+      finite = AllFinite(tt) && AllFinite(ti);
     }
   }
   return Fault(trial, finite);

@@ -12,25 +12,36 @@
 
 namespace env {
 
-// The gamma-function tables of the closed-form moments of a spectrum of
-// gamma form S = A w^-L exp(-B w^-N) over the angular frequencies
-// W(1..F) (W(0) not used), for the moment orders 0 to M and the
-// interpolation order P: TC(0:4, 0:3) the complete gamma values, TT(0:4,
-// 0:3) those of the tail beyond W(F), TI(8, F) those of each frequency
-// (column-major).
-void GammaTables(int m, int f, int p, double l, double n, const double* w, double b, double* tc, double* tt,
-                 double* ti);
+// The tables of the closed-form moments of a spectrum of gamma form S = A
+// w^-L exp(-B w^-N) (per A) over the angular frequencies W(1..F) (W(0) not
+// used), for the moment orders 0 to M and the interpolation order P (a
+// transfer function piecewise polynomial of order P in w, and in (w/W(F))^-N
+// beyond W(F)), each integral formed directly (IntervalMoments,
+// TailMoment): TT(0:4, 0:3) those of the tail, TT(j, q) the integral of w^j
+// (w/W(F))^(-qN) S / A beyond W(F) (TT(j, 0) 0: the tail holds no constant
+// term); TI(8, F) those of each frequency interval, TI(j + 1, k) the
+// integral of w^j S / A over [W(k-1), W(k)], j = 0..M+P (column-major).
+void GammaTables(int m, int f, int p, double l, double n, const double* w, double b, double* tt, double* ti);
+
+// Why the moment of order MOMENTS of a response to the general gamma
+// spectrum of the exponents L and N is not finite (the tail beyond the
+// last frequency, where the transfer function decays as w^-N, diverges
+// for L + N not above MOMENTS + 1); empty when it is.
+std::string GammaMomentFault(double l, double n, int moments);
 
 // Why the general gamma spectrum of the exponents L and N cannot be formed
 // for the zero up-crossing periods PERIODS over the angular frequencies
-// OMEGA (ascending; none: the values that need none are formed): the first
-// fatal report of the gamma-function family, or "its values are not finite
-// numbers"; empty when it can be formed. What a fatigue run forms of it is
-// formed: its constants, the tables of moment orders 0 to 4 and
-// interpolation order 2, and its ordinates on the spectrum grid of OMEGA,
-// which need to be finite only for exponents without the closed form (L
-// not above 3 or N not above 0).
-std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega);
+// OMEGA (ascending; none: the values that need none are formed): a moment
+// of order MOMENTS whose tail diverges, the first fatal report of the
+// gamma-function family, or "its values are not finite numbers"; empty
+// when it can be formed. What the program forms of it is formed: its
+// constants, the tables of moment orders 0 to MOMENTS and interpolation
+// order INTERPOLATION (a fatigue run's 4 and 2, DALMURIN's responses' 2 and
+// 1), and its ordinates on the spectrum grid of OMEGA, which need to be
+// finite only for exponents without the closed form (L not above 3 or N
+// not above 0).
+std::string GammaFault(float l, float n, std::span<const float> periods, std::span<const float> omega, int moments = 4,
+                       int interpolation = 2);
 
 // The largest shape of a part of the Ochi-Hubble spectrum whose gamma
 // function can be formed, to two decimals (rounded down).

@@ -9,9 +9,11 @@
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
+#include "database/settings/readers.h"
 #include "environment/access.h"
 #include "environment/env_internal.h"
 #include "environment/helpers.h"
+#include "environment/keyed_rows.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 #include "ui/appif.h"
@@ -160,6 +162,11 @@ void RunEarthquake(const Earthquake& e, FText action, int& status) {
 
 constexpr std::array<std::string_view, 2> kSpreadingTypes = {"Cosine Power", "User Defined"};
 
+// The directions of a user-defined spreading function: each once within
+// the setting "TOLER DIR DEG", told to the hundredth of a degree.
+float DirectionTolerance() { return RealSetting("TOLER DIR DEG", 0.005f); }
+constexpr int kDirectionDecimals = 2;
+
 int SpreadingDefaults() {
   int st = 0;
   XSPALT("Type", kSpreadingTypes[0], st);
@@ -167,6 +174,27 @@ int SpreadingDefaults() {
   for (const char* key : {"Descr", "Dir", "Weight"})
     if (st == 0) XSUNDF(key, st);
   return st != 0 ? 1 : 0;
+}
+
+// The directions (degrees) and weights stored of the user-defined
+// spreading function of record A, as LoadSpreading shows them.
+std::vector<env::KeyedRow> StoredSpreading(int a) {
+  const env::Field nam = env::Lookup("FUN.NAM"), par = env::Lookup("FUN.PAR"), frq = env::Lookup("FUN.FRQ"),
+                   amp = env::Lookup("FUN.AMP");
+  float p = 0;
+  env::GetReals(nam.tab, a, par.fld, &p, 1);
+  const int n = std::clamp(static_cast<int>(std::lround(p)), 0, kMaxDirections);
+  std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  int kx = n, ky = n;
+  if (n > 0) {
+    DEDYAR(JGET, nam.tab, a, frq.fld, 1, kx, x);
+    DEDYAR(JGET, nam.tab, a, amp.fld, 1, ky, y);
+  }
+  std::vector<env::KeyedRow> rows;
+  for (int i = 0; i < std::min({n, kx, ky}); ++i)
+    rows.push_back({x[static_cast<std::size_t>(i)] * static_cast<float>(180.0 / std::numbers::pi),
+                    y[static_cast<std::size_t>(i)], 0.0f});
+  return rows;
 }
 
 int LoadSpreading() {
@@ -182,8 +210,7 @@ int LoadSpreading() {
     return 1;
   }
   const std::string type = FunctionType(a);
-  const env::Field nam = env::Lookup("FUN.NAM"), par = env::Lookup("FUN.PAR"), txt = env::Lookup("FUN.TXT"),
-                   frq = env::Lookup("FUN.FRQ"), amp = env::Lookup("FUN.AMP");
+  const env::Field nam = env::Lookup("FUN.NAM"), par = env::Lookup("FUN.PAR"), txt = env::Lookup("FUN.TXT");
   float p = 0;
   env::GetReals(nam.tab, a, par.fld, &p, 1);
   if (FTrim(type) == "WAV-SPR-COS") {
@@ -192,19 +219,17 @@ int LoadSpreading() {
     if (st == 0) XSUNDF("Dir", st);
     if (st == 0) XSUNDF("Weight", st);
   } else if (FTrim(type) == "WAV-SPR-USER") {
-    const int n = std::clamp(static_cast<int>(std::lround(p)), 0, kMaxDirections);
-    std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-    int kx = n, ky = n;
-    if (n > 0) {
-      DEDYAR(JGET, nam.tab, a, frq.fld, 1, kx, x);
-      DEDYAR(JGET, nam.tab, a, amp.fld, 1, ky, y);
+    std::vector<float> x, y;
+    for (const env::KeyedRow& r : StoredSpreading(a)) {
+      x.push_back(r.w);
+      y.push_back(r.a);
     }
-    for (float& v : x) v *= static_cast<float>(180.0 / std::numbers::pi);
+    const int n = static_cast<int>(x.size());
     int stored = 0;
     XSPALT("Type", kSpreadingTypes[1], st);
     if (st == 0) XSUNDF("Power", st);
-    if (st == 0) XSPRVC("Dir", x.data(), std::min(n, kx), stored, st);
-    if (st == 0) XSPRVC("Weight", y.data(), std::min(n, ky), stored, st);
+    if (st == 0) XSPRVC("Dir", x.data(), n, stored, st);
+    if (st == 0) XSPRVC("Weight", y.data(), n, stored, st);
   } else {
     AlreadyExists(name, type);
     return 1;
@@ -243,8 +268,26 @@ AskAgain StoreSpreading(bool create) {
   }
   if (!ReadRows("Dir", "Weight", kMaxDirections, x, y)) return AskAgain::kYes;
   if (x.empty()) return NotStored("No wave directions specified", "The wave spreading function is not stored");
-  for (float& v : x) v *= static_cast<float>(std::numbers::pi / 180.0);
+  // Each direction once: a row typed at a stored direction replaces the
+  // stored row.
+  std::vector<env::KeyedRow> given, stored;
+  for (std::size_t i = 0; i < x.size(); ++i) given.push_back({x[i], y[i], 0.0f});
+  if (!create && FTrim(FunctionType(a)) == "WAV-SPR-USER") stored = StoredSpreading(a);
+  const env::JoinedRows joined = env::JoinTypedRows(stored, given, DirectionTolerance());
+  if (joined.repeated) {
+    env::RefuseRepeated(
+        "Direction", *joined.repeated, kDirectionDecimals,
+        {create ? "The wave spreading function is not stored" : "The wave spreading function is not changed"});
+    return AskAgain::kNo;
+  }
+  x.clear();
+  y.clear();
+  for (const env::KeyedRow& r : joined.rows) {
+    x.push_back(r.w * static_cast<float>(std::numbers::pi / 180.0));
+    y.push_back(r.a);
+  }
   Store(name, "WAV-SPR-USER", text, "Wave direction", "Density", static_cast<float>(x.size()), x, y);
+  env::SayReplaced(joined.replaced, kDirectionDecimals);
   return AskAgain::kStored;
 }
 
@@ -253,6 +296,10 @@ AskAgain StoreSpreading(bool create) {
 void EFCEQD(FText action, int& status) { RunEarthquake(kDamping, action, status); }
 
 void EFCEQS(FText action, int& status) { RunEarthquake(kSpectrum, action, status); }
+
+void EFKWSF() {
+  ui::KeyTable({{"Dir", [] { return static_cast<double>(DirectionTolerance()); }, kDirectionDecimals}}, {"Weight"});
+}
 
 void EFCWSF(FText action, int& status) {
   status = 0;

@@ -17,6 +17,9 @@ void EFCEQS(FText action, int& status);
 // Create and change of wave spreading functions: cosine power or a table of
 // relative directions (degrees in the dialog, radians stored) and weights.
 void EFCWSF(FText action, int& status);
+// Declares the table of a user-defined spreading function keyed by its
+// directions, within the setting "TOLER DIR DEG" (ui::KeyTable).
+void EFKWSF();
 
 // The position (from 1) of the first of the COUNT entries of LIST equal to
 // KEY, trailing blanks ignored; -1 when none or COUNT is not above 0.

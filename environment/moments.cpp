@@ -1,6 +1,7 @@
 #include "environment/moments.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,28 +126,47 @@ void CheckInterpolation(const char* routine, int npol) {
 
 }  // namespace
 
-void GAMMAF(int momt, int n, int npol, double l, double ng, const double* x, double b, double* gc, double* gt,
-            double* gn) {
+namespace env {
+
+void IntervalMoments(int j, int f, double l, double n, const double* w, double b, double* out, int ld) {
+  const double lb = std::log(b), ln = std::log(n);
+  // ln u = ln(B w^-N): +infinity at W(0) = 0.
+  auto lu = [&](int k) { return k == 0 ? std::numeric_limits<double>::infinity() : lb - n * std::log(w[k]); };
+  double above = lu(0);
+  for (int k = 1; k <= f; ++k) {
+    const double below = lu(k);
+    for (int i = 0; i <= j; ++i) {
+      // w^(i-L) dw = -(1/N) B^-a u^(a-1) du with a = (L-1-i)/N.
+      const double a = (l - 1 - i) / n;
+      out[i + ld * (k - 1)] = std::exp(num::LogGammaIntegral(a, below, above) - a * lb - ln);
+    }
+    above = below;
+  }
+}
+
+double TailMoment(int j, int s, double l, double n, double w, double b) {
+  const double lb = std::log(b), lw = std::log(w);
+  const double a = (l - 1 - j) / n + s;
+  return std::exp(num::LogGammaIntegral(a, -std::numeric_limits<double>::infinity(), lb - n * lw) - a * lb -
+                  std::log(n) + s * n * lw);
+}
+
+}  // namespace env
+
+void GAMMAF(int momt, int n, int npol, double l, double ng, const double* x, double b, double* gt, double* gn) {
   CheckFrequencies("GAMMAF", n);
   if (momt > kMaxOrder)
     Limit("GAMMAF", " TO HIGH ORDER OF SPECTRAL MOMENTS $$", " WHILE  ARRAY  LIMITATION  IS $$",
           " REMEDY : CHANGE MXMOMT IN GAMMAF", momt, kMaxOrder);
   CheckInterpolation("GAMMAF", npol);
-  const double un = b * std::pow(x[n], -ng);
   for (int k = 0; k <= momt; ++k) {
-    const double a = (l - k - 1) / ng;
-    gc[k + 6 * 0] = 0;
-    gc[k + 6 * 1] = DGAMMA(1 + a);
-    gt[k + 6 * 0] = DGAMIC(a, un);
-    gt[k + 6 * 1] = DGAMIC(1 + a, un);
+    gt[k] = 0;
+    gt[k + 6] = env::TailMoment(k, 1, l, ng, x[n], b);
   }
-  for (int i = 1; i <= n; ++i) {
-    const double u = b * std::pow(x[i], -ng);
-    for (int j = 1; j <= momt + npol + 1; ++j) gn[(j - 1) + 6 * (i - 1)] = DGAMIC((l - j) / ng, u);
-  }
+  env::IntervalMoments(momt + npol, n, l, ng, x, b, gn, 6);
 }
 
-void INTP(double ng, int npol, int n, const double* x, const double* y, double* c) {
+void INTP(int npol, int n, const double* x, const double* y, double* c) {
   CheckFrequencies("INTP", n);
   CheckInterpolation("INTP", npol);
   if (npol <= 0) {
@@ -160,23 +180,17 @@ void INTP(double ng, int npol, int n, const double* x, const double* y, double* 
     MSGSYS("INTP");
   }
   // Interval i (1..n) from X(i-1) to X(i); interval n + 1 the tail.
-  auto c0 = [&](int i) -> double& { return c[2 * (i - 1)]; };
-  auto c1 = [&](int i) -> double& { return c[2 * (i - 1) + 1]; };
   for (int i = 1; i <= n; ++i) {
     const double xa = x[i - 1], xb = x[i], ya = y[i - 1], yb = y[i];
-    c0(i) = (xa * yb - xb * ya) / (xa - xb);
-    c1(i) = (ya - yb) / (xa - xb);
+    c[2 * (i - 1)] = (xa * yb - xb * ya) / (xa - xb);
+    c[2 * (i - 1) + 1] = (ya - yb) / (xa - xb);
   }
-  c0(n + 1) = 0;
-  c1(n + 1) = y[n] * std::pow(x[n], ng);
-  for (int i = 1; i <= n - 1; ++i) {
-    c0(i) -= c0(i + 1);
-    c1(i) -= c1(i + 1);
-  }
+  c[2 * n] = 0;
+  c[2 * n + 1] = y[n];
 }
 
-void SPCLL(double& res, int k, int momt, double l, double ng, int npol, int n, double a, double b, const double* c,
-           const double* gc, const double* gt, const double* gn) {
+void SPCLL(double& res, int k, int momt, int npol, int n, double a, const double* c, const double* gt,
+           const double* gn) {
   if (k < 0 || k > momt) {
     MSGPUT(" REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED");
     MSGPUT(" REQUESTED SPECTRAL MOMENT IS $$");
@@ -185,12 +199,11 @@ void SPCLL(double& res, int k, int momt, double l, double ng, int npol, int n, d
   }
   CheckFrequencies("SPCLL", n);
   CheckInterpolation("SPCLL", npol);
-  const double f = std::pow(b, 1 / ng);
+  // Each interval's integral, all of one sign: nothing cancels.
   double sum = 0;
   for (int i = 1; i <= n; ++i)
-    sum += c[2 * (i - 1)] * gn[k + 6 * (i - 1)] + f * c[2 * (i - 1) + 1] * gn[(k + 1) + 6 * (i - 1)];
-  const double tail = c[2 * n + 1] * (gc[k + 6] - gt[k + 6]) / b + c[2 * n] * (gc[k] - gt[k]);
-  res = a / ng * std::pow(b, (k - l + 1) / ng) * (sum + tail);
+    sum += c[2 * (i - 1)] * gn[k + 6 * (i - 1)] + c[2 * (i - 1) + 1] * gn[(k + 1) + 6 * (i - 1)];
+  res = a * (sum + c[2 * n + 1] * gt[k + 6]);
 }
 
 void EFSMDR(int n, const float* w, const float* r, float hs, float tz, float l, float ng, float* m, int& ierr) {
@@ -215,13 +228,13 @@ void EFSMDR(int n, const float* w, const float* r, float hs, float tz, float l, 
   double a = 0, b = 0;
   EFGGNC(tz, l, ng, a, b);
   const int momt = 2, npol = 1;
-  double gc[12], gt[12];
+  double gt[12];
   std::vector<double> gn(6 * static_cast<std::size_t>(n)), c(2 * (static_cast<std::size_t>(n) + 1));
-  GAMMAF(momt, n, npol, l, ng, x.data(), b, gc, gt, gn.data());
-  INTP(ng, npol, n, x.data(), y.data(), c.data());
+  GAMMAF(momt, n, npol, l, ng, x.data(), b, gt, gn.data());
+  INTP(npol, n, x.data(), y.data(), c.data());
   for (int k = 0; k <= momt; ++k) {
     double res = 0;
-    SPCLL(res, k, momt, l, ng, npol, n, a, b, c.data(), gc, gt, gn.data());
+    SPCLL(res, k, momt, npol, n, a, c.data(), gt, gn.data());
     m[k] = static_cast<float>(res * static_cast<double>(hs) * hs);
   }
 }

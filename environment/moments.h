@@ -1,8 +1,8 @@
 // Statistics from spectra: the gamma function and the upper incomplete
 // gamma function with status codes, the spectral moments of a response
 // whose wave spectrum is the general gamma spectrum and whose squared
-// transfer function is tabulated (in closed form through incomplete gamma
-// functions), and the parametric long-term wave model with visual periods.
+// transfer function is tabulated (in closed form through integrals of the
+// density per frequency interval), and the parametric long-term wave model with visual periods.
 #pragma once
 
 // G = Gamma(X). IERR 0; 1 when X < 1e-38, 2 when X > 34 (G unchanged).
@@ -19,21 +19,38 @@ void EFGAMI(double a, double x, double& g, int& ierr);
 // lines) for more than 60 points; N <= 0 gives zero moments.
 void EFSMDR(int n, const float* w, const float* r, float hs, float tz, float l, float ng, float* m, int& ierr);
 
-// The tables of the closed-form moments for the moment orders 0 to MOMT
-// and interpolation order NPOL over the frequencies X(0..N): GC(6, 2) the
-// complete gamma values, GT(6, 2) the tail values, GN(6, N) the node
-// values (column-major, first dimension 6). Arguments beyond the limits
-// (60 frequencies, order 2, interpolation 3) are fatal.
-void GAMMAF(int momt, int n, int npol, double l, double ng, const double* x, double b, double* gc, double* gt,
-            double* gn);
+// The tables of the moments for the moment orders 0 to MOMT and
+// interpolation order NPOL over the frequencies X(0..N) under the density
+// w^-L exp(-B w^-NG): GT(6, 2) the tail's integrals (env::TailMoment, the
+// first column 0), GN(6, N) each interval's (env::IntervalMoments),
+// column-major, first dimension 6. Arguments beyond the limits (60
+// frequencies, order 2, interpolation 3) are fatal.
+void GAMMAF(int momt, int n, int npol, double l, double ng, const double* x, double b, double* gt, double* gn);
 // The coefficients C(2, N + 1) (column-major: c0, c1 of each interval) of
 // the piecewise-linear transfer function through X(0..N), Y(0..N) with its
-// tail, as differences between neighbouring intervals.
-void INTP(double ng, int npol, int n, const double* x, const double* y, double* c);
-// RES = the moment of order K from the coefficients and the gamma tables;
-// A and B the constants of the gamma spectrum.
-void SPCLL(double& res, int k, int momt, double l, double ng, int npol, int n, double a, double b, const double* c,
-           const double* gc, const double* gt, const double* gn);
+// tail (interval N + 1, c1 the value at X(N) of the decay (w/X(N))^-NG).
+void INTP(int npol, int n, const double* x, const double* y, double* c);
+// RES = the moment of order K from the coefficients and the tables of
+// GAMMAF; A the constant of the gamma spectrum.
+void SPCLL(double& res, int k, int momt, int npol, int n, double a, const double* c, const double* gt,
+           const double* gn);
+
+namespace env {
+
+// The integrals of the gamma-form density w^-L exp(-B w^-N) (L, N, B
+// positive) times powers of w, formed once per spectrum as the tables of
+// its closed-form moments: each directly, through num::LogGammaIntegral in
+// u = B w^-N, never as a difference of gamma values that cancel.
+// OUT(j, k) = OUT[j + LD (k - 1)] = the integral over [W(k-1), W(k)] of
+// w^(j-L) exp(-B w^-N) dw, j = 0..J, k = 1..F, W(0) taken as 0. Infinite
+// where it exceeds the doubles.
+void IntervalMoments(int j, int f, double l, double n, const double* w, double b, double* out, int ld);
+// The integral over [W, infinity) of w^(J-L) (w/W)^(-S N) exp(-B w^-N) dw:
+// the tail beyond the last frequency W of a transfer function part that
+// decays as (w/W)^(-S N). Infinite where it diverges (L + S N <= J + 1).
+double TailMoment(int j, int s, double l, double n, double w, double b);
+
+}  // namespace env
 
 // The grid of NTZ non-dimensional zero up-crossing periods TZ (geometric,
 // logarithmic step STEP) spanning NSD standard deviations about the

@@ -379,11 +379,15 @@ void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, floa
     float* out = part == 0 ? s : work.data();
     const float wp = kTwoPi / tpj[part];
     const float l = lj[part], c = (4 * l + 1) / 4;
-    const float level = hsj[part] * hsj[part] / (4 * wp * static_cast<float>(DGAMMA(l))) * std::pow(c, l);
+    // The level, the power and the exponential as one exponential of their
+    // logarithms: a power beyond the range of reals gives the ordinate
+    // itself (0 where the exponential vanishes).
+    const double level = 2 * std::log(std::fabs(static_cast<double>(hsj[part]))) - std::log(4.0 * wp) -
+                         std::log(DGAMMA(l)) + l * std::log(static_cast<double>(c));
     for (int i = 0; i < n; ++i) {
       x[static_cast<std::size_t>(i)] = omega[i] / wp;
-      const float xi = x[static_cast<std::size_t>(i)];
-      out[i] = xi > 0 ? level * std::pow(xi, -(4 * l + 1)) * std::exp(-c * std::pow(xi, -4.0f)) : 0.0f;
+      const double lx = omega[i] > 0 ? std::log(static_cast<double>(omega[i]) / wp) : 0.0;
+      out[i] = omega[i] > 0 ? static_cast<float>(std::exp(level - (4.0 * l + 1) * lx - c * std::exp(-4 * lx))) : 0.0f;
     }
     float p0, p1, p2, p4, h, t, e;
     EFSMOM(n, x.data(), x.data(), out, p0, p1, p2, p4, h, t, e);
@@ -396,20 +400,43 @@ void EFOCHI(int n, const float* omega, float hs1, float tp1, float lambda1, floa
   for (int i = 0; i < n; ++i) s[i] += work[static_cast<std::size_t>(i)];
 }
 
+namespace {
+
+// ln A and ln B of the general gamma spectrum per unit Hs squared. Where
+// G1 and G3 are positive (L > 3, N > 0) every power is formed as an
+// exponential of logarithms, so that one beyond the range of doubles does
+// not make the constants infinite or 0 where they are not; elsewhere the
+// direct powers (not numbers for negative gamma values).
+void GammaLogConstants(double tz, double l, double ng, double& la, double& lb) {
+  const double g1 = DGAMMA((l - 1) / ng), g3 = DGAMMA((l - 3) / ng);
+  const double wz = 6.283185307179586 / tz;
+  if (g1 > 0 && g3 > 0 && wz > 0) {
+    const double lg1 = std::log(g1), lg3 = std::log(g3), lwz = std::log(wz);
+    la = std::log(ng / 16) + (l - 1) * lwz + (l - 3) / 2 * lg1 - (l - 1) / 2 * lg3;
+    lb = ng * lwz + ng / 2 * (lg1 - lg3);
+    return;
+  }
+  la = std::log(ng / 16 * std::pow(wz, l - 1) * std::pow(g1, (l - 3) / 2) / std::pow(g3, (l - 1) / 2));
+  lb = std::log(std::pow(wz, ng) * std::pow(g1, ng / 2) / std::pow(g3, ng / 2));
+}
+
+}  // namespace
+
 void EFGGSP(int n, const float* omega, float hs, float tz, float l, float ng, float* s) {
-  const float g1 = static_cast<float>(DGAMMA((l - 1) / ng)), g3 = static_cast<float>(DGAMMA((l - 3) / ng));
-  const float wz = kTwoPi / tz;
-  const float a = hs * hs / 16 * ng * std::pow(wz, l - 1) * std::pow(g1, (l - 3) / 2) / std::pow(g3, (l - 1) / 2);
-  const float b = std::pow(wz, ng) * std::pow(g1, ng / 2) / std::pow(g3, ng / 2);
-  for (int i = 0; i < n; ++i)
-    s[i] = omega[i] > 0 ? a * std::pow(omega[i], -l) * std::exp(-b * std::pow(omega[i], -ng)) : 0.0f;
+  double la = 0, lb = 0;
+  GammaLogConstants(tz, l, ng, la, lb);
+  const double level = la + 2 * std::log(std::fabs(static_cast<double>(hs)));
+  // One exponential of the logarithms: an ordinate that is a real is
+  // formed as such, however far its factors lie beyond the reals.
+  for (int i = 0; i < n; ++i) {
+    const double lw = omega[i] > 0 ? std::log(static_cast<double>(omega[i])) : 0.0;
+    s[i] = omega[i] > 0 ? static_cast<float>(std::exp(level - l * lw - std::exp(lb - ng * lw))) : 0.0f;
+  }
 }
 
 void EFGGNC(double tz, double l, double ng, double& a, double& b) {
-  const double g1 = DGAMMA((l - 1) / ng), g3 = DGAMMA((l - 3) / ng);
-  const double wz = 6.283185307179586 / tz;
-  const double ratio = g1 > 0 && g3 > 0 ? std::exp((l - 3) / 2 * std::log(g1) - (l - 1) / 2 * std::log(g3))
-                                        : std::pow(g1, (l - 3) / 2) / std::pow(g3, (l - 1) / 2);
-  a = ng / 16 * std::pow(wz, l - 1) * ratio;
-  b = std::pow(wz, ng) * std::pow(g1, ng / 2) / std::pow(g3, ng / 2);
+  double la = 0, lb = 0;
+  GammaLogConstants(tz, l, ng, la, lb);
+  a = std::exp(la);
+  b = std::exp(lb);
 }

@@ -1,7 +1,10 @@
 #include "numerics/gamma.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 #include "numerics/gamma_series.h"
 #include "numerics/machine.h"
@@ -428,3 +431,104 @@ double DGAMIC(double a, double x) {
   if (t < l.ibot) ERRCLR();
   return sgng * std::exp(t);
 }
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Relative size below which a term no longer changes a sum.
+constexpr double kTermEps = 1e-17;
+constexpr int kMaxTerms = 100000;
+
+// ln(e^P + e^Q).
+double LogAdd(double p, double q) {
+  if (p < q) std::swap(p, q);
+  if (q == -kInf || p == kInf) return p;
+  return p + std::log1p(std::exp(q - p));
+}
+
+// ln of the integral over [X0, X1], 0 <= X0 < X1 <= 1, of the bounds'
+// logarithms LX0 and LX1: the series of e^-t term by term, X1^A sum (-1)^k
+// X1^k / k! E_k with E_k the integral of s^(A+k-1) over [X0/X1, 1]. Every
+// E_k is positive and the sum of the terms' sizes is at most e^(2 X1)
+// times the integral.
+double BelowOne(double a, double lx0, double lx1) {
+  const double lr = lx0 - lx1, x1 = std::exp(lx1);
+  double sum = 0, scale = 1;
+  for (int k = 0; k < kMaxTerms; ++k) {
+    const double c = a + k;
+    double e;
+    if (lr == -kInf) {
+      if (!(c > 0)) return kInf;
+      e = 1 / c;
+    } else {
+      e = c == 0 ? -lr : -std::expm1(c * lr) / c;
+    }
+    if (std::isinf(e)) return kInf;
+    const double term = (k % 2 == 0 ? scale : -scale) * e;
+    sum += term;
+    if (c > 0 && std::fabs(term) <= kTermEps * std::fabs(sum)) break;
+    scale *= x1 / (k + 1);
+    if (scale == 0) break;
+  }
+  return sum > 0 ? a * lx1 + std::log(sum) : -kInf;
+}
+
+// ln of the lower function, the integral over [0, X], A > 0, X <= A + 1:
+// X^A e^-X / A times 1 + X/(A+1) + X^2/((A+1)(A+2)) + ..., all terms positive.
+double LogLower(double a, double x) {
+  double term = 1, sum = 1;
+  for (int k = 1; k < kMaxTerms && term > kTermEps * sum; ++k) {
+    term *= x / (a + k);
+    sum += term;
+  }
+  return a * std::log(x) - x - std::log(a) + std::log(sum);
+}
+
+// ln of the upper function, the integral over [X, infinity), X >= 1 and X
+// >= A + 1: its continued fraction (modified Lentz), any real A.
+double LogUpper(double a, double x) {
+  if (std::isinf(x)) return -kInf;
+  constexpr double kTiny = 1e-300;
+  double b = x + 1 - a, c = 1 / kTiny, d = 1 / b, h = d;
+  for (int i = 1; i < kMaxTerms; ++i) {
+    const double an = -i * (i - a);
+    b += 2;
+    d = an * d + b;
+    if (std::fabs(d) < kTiny) d = kTiny;
+    c = b + an / c;
+    if (std::fabs(c) < kTiny) c = kTiny;
+    d = 1 / d;
+    const double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1) < kTermEps * 4) break;
+  }
+  return a * std::log(x) - x + std::log(h);
+}
+
+// ln(e^HI - e^LO), LO <= HI.
+double LogDifference(double hi, double lo) {
+  if (hi == -kInf || !(lo < hi)) return -kInf;
+  return hi + std::log(-std::expm1(lo - hi));
+}
+
+}  // namespace
+
+namespace num {
+
+double LogGammaIntegral(double a, double lx0, double lx1) {
+  if (std::isnan(a) || std::isnan(lx0) || std::isnan(lx1)) return std::numeric_limits<double>::quiet_NaN();
+  if (!(lx1 > lx0)) return -kInf;
+  if (lx0 == -kInf && a <= 0) return kInf;
+  // Below 1 the series of the integral; up to A + 1 the lower function;
+  // beyond, the upper one. Each part is positive.
+  const double split = std::log(std::max(1.0, a + 1));
+  double r = -kInf;
+  if (lx0 < 0) r = LogAdd(r, BelowOne(a, lx0, std::min(lx1, 0.0)));
+  const double lo = std::max(lx0, 0.0), hi = std::min(lx1, split);
+  if (a > 0 && lo < hi) r = LogAdd(r, LogDifference(LogLower(a, std::exp(hi)), LogLower(a, std::exp(lo))));
+  if (lx1 > split)
+    r = LogAdd(r, LogDifference(LogUpper(a, std::exp(std::max(lx0, split))), LogUpper(a, std::exp(lx1))));
+  return r;
+}
+
+}  // namespace num

@@ -27,3 +27,18 @@ double D9GMIT(double a, double x, double algap1, double sgngam, double alx);
 double D9LGIC(double a, double x, double alx);
 // ln of Tricomi's incomplete gamma for 0 < X <= A.
 double D9LGIT(double a, double x, double algap1);
+
+namespace num {
+
+// ln of the integral from X0 to X1 of t^(A-1) e^-t dt, 0 <= X0 <= X1 <= infinity,
+// any real A, given the bounds' logarithms LOG_X0 and LOG_X1 (so that a
+// bound beyond the range of doubles, as B w^-N of a steep spectrum, keeps
+// its value): each part formed directly (a series of the integral below 1,
+// the lower function below A + 1, the continued fraction of the upper one
+// above), never as a difference of values that cancel, so that it keeps its
+// relative precision wherever it lies. -infinity when the integral is 0
+// (X0 = X1, or below the least double); +infinity when it diverges (X0 = 0
+// with A <= 0) or exceeds the largest.
+double LogGammaIntegral(double a, double log_x0, double log_x1);
+
+}  // namespace num

@@ -15,6 +15,7 @@
 // cleared after each routine. Texts and vectors returned new are malloc'd.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,4 +157,21 @@ bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int wi
 std::string UnmatchedKey(std::string_view ident);
 // Those values, as typed.
 std::vector<std::string> UnmatchedValues(std::string_view ident);
+
+// A key column of a table keyed by its first columns: its Ident, the
+// tolerance within which a typed value names a row's (read at each use)
+// and the decimals a value of it is told with.
+struct KeyColumn {
+  std::string ident;
+  std::function<double()> tolerance;
+  int decimals = 3;
+};
+// Declares the tables whose columns are KEYS and then the columns OTHERS
+// (Idents) as keyed by KEYS (a response variable's values by frequency, a
+// spreading function's weights by angle): EXCLUDE in line mode removes the
+// rows whose keys lie within their tolerances of the keys typed, whatever
+// the other columns are typed with; one that removes nothing says so ("No
+// row at 0.750") and fails the command, which works on the rest of the
+// table. Declared again, a table keeps the last declaration.
+void KeyTable(std::vector<KeyColumn> keys, std::vector<std::string> others);
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <complex>
@@ -2055,32 +2056,48 @@ TEST_F(DalmurinRun, ATwoPeakSpectrumStoredBeforeIsCheckedAtItsOwnLevels) {
 }
 
 // An Ochi-Hubble spectrum's printed Hs and Tz are the sea's own (closed-form
-// moments over all frequencies), the same whatever range it is made over.
+// moments over all frequencies), the same whatever range it is made over;
+// a narrow swell (shape 7) is made over a range that starts low, where its
+// power x^-29 exceeds the reals and its density is 0.
 TEST_F(DalmurinRun, AnOchiHubbleSeaPrintsItsOwnHeightAndPeriodOverAnyRange) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
-  const char* const ranges[] = {"0.4 0.5", "0.2 1.6", "0.5 1.6", "0.2 20"};
+  struct Part {
+    double hs, tp, l;
+  };
+  const struct {
+    const char* name;
+    Part swell, wind;
+    std::vector<const char*> ranges;
+  } seas[] = {{"OH", {1, 14, 3}, {2.5, 8, 2}, {"0.4 0.5", "0.2 1.6", "0.5 1.6", "0.2 20"}},
+              {"A", {2, 15, 7}, {1, 6, 2}, {"0.02 1.6", "0.05 1.6", "0.1 1.6"}}};
   std::string commands = "FILE READ ./ SHIP KIF\n";
-  for (std::size_t k = 0; k < std::size(ranges); ++k)
-    commands += std::string("DEFINE FREQUENCY-RANGE ") + ranges[k] + "\nCREATE WAVE-SPECTRUM OH" +
-                std::to_string(k + 1) + " 'ochi' OCHI-HUBBLE SINGLE 1 14 3 2.5 8 2\n";
+  for (const auto& sea : seas)
+    for (std::size_t k = 0; k < sea.ranges.size(); ++k) {
+      std::ostringstream values;
+      for (const Part& p : {sea.swell, sea.wind}) values << " " << p.hs << " " << p.tp << " " << p.l;
+      commands += std::string("DEFINE FREQUENCY-RANGE ") + sea.ranges[k] + "\nCREATE WAVE-SPECTRUM " + sea.name +
+                  std::to_string(k + 1) + " 'ochi' OCHI-HUBBLE SINGLE" + values.str() + "\n";
+    }
   commands += "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( * )\nEXIT\n";
   const RunResult r = Run(commands, "OCHI", "New");
   ASSERT_EQ(r.code, 0) << r.out;
-  double m0 = 0, m2 = 0;
-  for (auto [hs, tp, l] : {std::tuple{1.0, 14.0, 3.0}, std::tuple{2.5, 8.0, 2.0}}) {
-    const double wp = 2 * ship::kPi / tp;
-    m0 += hs * hs / 16;
-    m2 += hs * hs / 16 * wp * wp * std::sqrt((4 * l + 1) / 4) * std::tgamma(l - 0.5) / std::tgamma(l);
-  }
-  for (std::size_t k = 0; k < std::size(ranges); ++k) {
-    SCOPED_TRACE(ranges[k]);
-    const std::string row = "\nOH" + std::to_string(k + 1) + " ";
-    const std::size_t at = r.out.find(row);
-    ASSERT_NE(at, std::string::npos) << r.out;
-    double hs = 0, tz = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at + row.size(), "%lf %lf", &hs, &tz), 2) << r.out.substr(at, 80);
-    EXPECT_NEAR(hs, 4 * std::sqrt(m0), 1e-3 * hs);
-    EXPECT_NEAR(tz, 2 * ship::kPi * std::sqrt(m0 / m2), 1e-3 * tz);
+  for (const auto& sea : seas) {
+    double m0 = 0, m2 = 0;
+    for (const Part& p : {sea.swell, sea.wind}) {
+      const double wp = 2 * ship::kPi / p.tp;
+      m0 += p.hs * p.hs / 16;
+      m2 += p.hs * p.hs / 16 * wp * wp * std::sqrt((4 * p.l + 1) / 4) * std::tgamma(p.l - 0.5) / std::tgamma(p.l);
+    }
+    for (std::size_t k = 0; k < sea.ranges.size(); ++k) {
+      SCOPED_TRACE(sea.ranges[k]);
+      const std::string row = "\n" + std::string(sea.name) + std::to_string(k + 1) + " ";
+      const std::size_t at = r.out.find(row);
+      ASSERT_NE(at, std::string::npos) << r.out;
+      double hs = 0, tz = 0;
+      ASSERT_EQ(std::sscanf(r.out.c_str() + at + row.size(), "%lf %lf", &hs, &tz), 2) << r.out.substr(at, 80);
+      EXPECT_NEAR(hs, 4 * std::sqrt(m0), 1e-3 * hs);
+      EXPECT_NEAR(tz, 2 * ship::kPi * std::sqrt(m0 / m2), 1e-3 * tz);
+    }
   }
 }
 
@@ -2364,11 +2381,17 @@ TEST_F(DalmurinRun, ABodyOfAStoredNameIsRefused) {
   EXPECT_EQ(Count(again.out, "\nTUG              A ship-like body"), 1u) << again.out;
 }
 
-// FILE READ of a results file whose headings cannot be listed (more than
-// 360) is refused before anything of it is stored: the data sets and the
+// FILE READ of a results file whose transfer functions cannot be stored:
+// its headings cannot be listed (more than 360), or each heading holds more
+// frequencies than a record (201), an ordinary diffraction grid from 0.1
+// rad/s in steps of 0.01 to 2.11 or to 2.6. It is refused before anything
+// of it is stored, each heading said with the limit: the data sets and the
 // response variables are those the FILE READ before it left, in this
-// session, in the next one and in a database made by its journal.
-TEST_F(DalmurinRun, AFileOfTooManyHeadingsIsRefused) {
+// session, in the next one and in a database made by its journal; the file
+// trimmed to 201 frequencies then reads into the same database. A file of
+// which one heading fits stores that heading, says the others and fails
+// (status 2), in the replay of its journal too.
+TEST_F(DalmurinRun, AFileThatNoRecordHoldsIsRefused) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
   std::vector<double> headings;
   for (int d = 0; d <= 360; ++d) headings.push_back(d);
@@ -2378,28 +2401,130 @@ TEST_F(DalmurinRun, AFileOfTooManyHeadingsIsRefused) {
   wide.kinds = {"W1MOTION"};
   wide.sections.clear();
   WriteShip(dir_.path() / "WIDE.KIF", wide);
+  // The ship named LONG at N frequencies from 0.1 rad/s in steps of 0.01.
+  const auto grid = [](int n) {
+    std::vector<double> w;
+    for (int j = 0; j < n; ++j) w.push_back(0.1 + 0.01 * j);
+    kf::HydroModel m = ship::Model(false, ship::Headings(), w);
+    m.bodies[0].name = "Long";
+    m.kinds = {"W1MOTION"};
+    m.sections.clear();
+    return m;
+  };
+  for (int n : {201, 202, 251}) WriteShip(dir_.path() / ("F" + std::to_string(n) + ".KIF"), grid(n));
+  // At 202 frequencies but for heading 45 degrees (the second), without
+  // its last.
+  kf::Model one = kf::HydroResults(grid(202));
+  for (kf::Group& g : one.superelements[0].groups)
+    if (g.name == "WDRESREF")
+      std::erase_if(g.records, [](const kf::Record& r) { return r.words[4].value == 2 && r.words[7].value == 202; });
+  ASSERT_TRUE(kf::WriteFile(dir_.file("ONE.KIF"), kf::KifText(one)));
+
+  // The sessions of each file, one after the other on their databases,
+  // those of the files at once.
+  const std::string menu = Arguments("NAME", "New");  // sets KALIX_WRK in this thread
+  std::atomic<int> inputs = 0;
+  const auto run = [&](const std::string& commands, const std::string& name, const std::string& status) {
+    const std::string input = dir_.file("in" + std::to_string(++inputs) + ".txt");
+    vtest::WriteWholeFile(input, commands);
+    return RunVergol(dir_.path(), menu.substr(0, menu.find("/NAME=")) + "/NAME=" + name + " /STATUS=" + status, input);
+  };
   const std::string prints = "PRINT DATA-SET\nPRINT OVERVIEW RESPONSE-VARIABLE\nEXIT\n";
+  const std::string heave = "PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( * )\nEXIT\n";
+  struct Sessions {
+    RunResult read, later, replayed, replayed_prints, trimmed;
+    std::string journal;
+  };
+  // FILE READ of SHIP and of FILE, the prints in a later session, the
+  // journal replayed into a new database and its prints; then FILE READ
+  // of the file trimmed to 201 frequencies, when TRIMMED.
+  const auto sessions = [&](const std::string& file, const std::string& shown, bool trimmed) {
+    return std::async(std::launch::async, [&, file, shown, trimmed] {
+      Sessions s;
+      const std::string name = "DB" + file;
+      s.read = run("FILE READ ./ SHIP KIF\nFILE READ ./ " + file + " KIF\n" + shown, name, "New");
+      s.later = run(prints, name, "Old");
+      s.journal = File(name + ".JNL");
+      s.replayed = run(s.journal, name + "R", "New");
+      s.replayed_prints = run(shown, name + "R", "Old");
+      if (trimmed)
+        s.trimmed =
+            run("FILE READ ./ F201 KIF\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 0 )\nEXIT\n", name, "Old");
+      return s;
+    });
+  };
+  auto alone = std::async(std::launch::async, [&] { return run("FILE READ ./ SHIP KIF\n" + prints, "ALONE", "New"); });
+  auto fits = sessions("ONE", heave, false);
+  const auto said = [](int n) {
+    std::vector<std::string> lines;
+    for (const char* h : {"0.0", "45.0", "90.0", "135.0", "180.0"})
+      lines.push_back(std::string("Interface file, heading ") + h + ": " + std::to_string(n) +
+                      " frequencies, at most 201 can be stored");
+    return lines;
+  };
+  struct Case {
+    const char* file;
+    std::vector<std::string> said;
+    std::future<Sessions> runs;
+  } cases[] = {
+      {"WIDE", {"The wave headings of the interface file cannot be read:", "more than 360 headings"}, {}},
+      {"F202", said(202), {}},
+      {"F251", said(251), {}},
+  };
+  for (Case& c : cases) c.runs = sessions(c.file, prints, c.file != std::string("WIDE"));
+
   // What the prints show, from the list of data sets on.
   const auto held = [](const std::string& out) {
     const std::size_t from = out.rfind("Name             Text");
     return from == std::string::npos ? out : out.substr(from);
   };
-  const RunResult r = Run("FILE READ ./ SHIP KIF\nFILE READ ./ WIDE KIF\n" + prints, "HEADINGS", "New");
-  EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"The wave headings of the interface file cannot be read:", "more than 360 headings",
-                              "The FILE READ command is terminated", "Current data set is : SHIP", "HEAVE"}))
-      << r.out;
-  EXPECT_EQ(Count(r.out, "Transferring data for body"), 1u) << r.out;
-  EXPECT_EQ(r.out.find("WIDE  "), std::string::npos) << r.out;
-  const RunResult alone = Run("FILE READ ./ SHIP KIF\n" + prints, "ALONE", "New");
-  ASSERT_EQ(alone.code, 0) << alone.out;
-  EXPECT_EQ(held(r.out), held(alone.out));
-  const RunResult later = Run(prints, "HEADINGS", "Old");
-  EXPECT_EQ(later.code, 0) << later.out;
-  EXPECT_EQ(held(later.out), held(alone.out));
-  const RunResult replayed = Run(File("HEADINGS.JNL"), "REPLAYED", "New");
-  EXPECT_EQ(replayed.code, 0) << replayed.out;
-  EXPECT_EQ(held(Run(prints, "REPLAYED", "Old").out), held(alone.out));
+  const RunResult shipOnly = alone.get();
+  ASSERT_EQ(shipOnly.code, 0) << shipOnly.out;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Sessions s = c.runs.get();
+    EXPECT_EQ(s.read.code, 2) << s.read.out;
+    std::vector<const char*> lines;
+    for (const std::string& l : c.said) lines.push_back(l.c_str());
+    for (const char* l : {"The FILE READ command is terminated", "Current data set is : SHIP", "HEAVE"})
+      lines.push_back(l);
+    EXPECT_TRUE(InOrder(s.read.out, lines)) << s.read.out;
+    EXPECT_EQ(Count(s.read.out, "Transferring data for body"), 1u) << s.read.out;
+    EXPECT_EQ(held(s.read.out), held(shipOnly.out));
+    EXPECT_EQ(s.later.code, 0) << s.later.out;
+    EXPECT_EQ(held(s.later.out), held(shipOnly.out));
+    EXPECT_EQ(s.replayed.code, 0) << s.replayed.out;
+    EXPECT_EQ(held(s.replayed_prints.out), held(shipOnly.out));
+    if (c.file == std::string("WIDE")) continue;
+    // The file trimmed to 201 frequencies reads into the same database.
+    EXPECT_EQ(s.trimmed.code, 0) << s.trimmed.out;
+    EXPECT_TRUE(InOrder(s.trimmed.out, {"Transferring data for body LONG", "Transfer of body data completed"}))
+        << s.trimmed.out;
+    EXPECT_EQ(Count(PrintedVariables(s.trimmed.out), "\n      "), 201u) << s.trimmed.out;
+  }
+
+  // One heading fits: stored there, the others said.
+  const Sessions s = fits.get();
+  EXPECT_EQ(s.read.code, 2) << s.read.out;
+  const std::vector<std::string> at202 = said(202);
+  EXPECT_TRUE(
+      InOrder(s.read.out, {at202[0].c_str(), at202[2].c_str(), at202[3].c_str(), at202[4].c_str(),
+                           "No transfer functions are stored at these headings", "Transferring data for body LONG",
+                           "Transfer of body data completed", "Current body is now: LONG"}))
+      << s.read.out;
+  EXPECT_EQ(s.read.out.find("heading 45.0"), std::string::npos) << s.read.out;
+  // The print of the variables, without the prompts after it.
+  const auto variables = [](const std::string& out) {
+    const std::string p = PrintedVariables(out);
+    return p.substr(0, p.find("\n#"));
+  };
+  const std::string printed = variables(s.read.out);
+  EXPECT_NE(printed.find("HEAVE      45.00"), std::string::npos) << printed;
+  for (const char* other : {"HEAVE       0.00", "HEAVE      90.00", "HEAVE     135.00", "HEAVE     180.00"})
+    EXPECT_EQ(printed.find(other), std::string::npos) << printed;
+  EXPECT_EQ(s.replayed.code, 2) << s.journal << s.replayed.out;
+  EXPECT_EQ(variables(s.replayed.out), printed);
+  EXPECT_EQ(variables(s.replayed_prints.out), printed);
 }
 
 // FILE READ on the database of the fatigue example, whose result

@@ -8,6 +8,12 @@
 // points; ONLY sets exactly the points typed, and ";" keeps them. In line
 // mode, in graphics mode's command panel and in the dialog; each session's
 // journal replayed in a new process into a new database stores the same.
+// EXCLUDE finds its row by frequency (a spreading table's by direction)
+// within the tolerance, whatever digits the other columns are typed with,
+// and says when there is none. A direction and Froude number hold at most
+// 201 frequencies: a user-specified table or a change beyond that is
+// refused before anything is stored. A spreading table holds each
+// direction once, as a table keyed by frequency holds each frequency.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +21,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -34,10 +41,10 @@ using vtest::commands::Example;
 
 using Rows = std::vector<std::pair<double, double>>;  // frequency and value
 
-// The example's heave at 180 degrees: its file's rows, modulus by frequency.
-Rows Heave() {
+// The example's heave at HEADING: its file's rows, modulus by frequency.
+Rows Heave(double heading = 180) {
   Rows r;
-  for (double w : ship::Frequencies()) r.emplace_back(w, std::abs(ship::Motion(3, 180.0, w)));
+  for (double w : ship::Frequencies()) r.emplace_back(w, std::abs(ship::Motion(3, heading, w)));
   return r;
 }
 
@@ -112,6 +119,34 @@ std::vector<std::string> Words(const std::string& line) {
   return w;
 }
 
+// The rows of the print of a response variable from its first line HEAD
+// ("HEAVE     180.00") to the blank line after it: frequency, real and
+// imaginary part.
+std::vector<std::vector<double>> VariableRows(const std::string& out, const std::string& head) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(out.substr(std::min(out.find(head), out.size())));
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) break;
+    if (w.size() < 5 || line.rfind("Name", 0) == 0 || line.rfind("---", 0) == 0) continue;
+    rows.push_back({std::strtod(w[w.size() - 5].c_str(), nullptr), std::strtod(w[w.size() - 4].c_str(), nullptr),
+                    std::strtod(w[w.size() - 3].c_str(), nullptr)});
+  }
+  return rows;
+}
+
+// m0 of each response spectrum printed by SPECTRUM-STATISTICS, by number.
+std::map<int, double> SpectraM0(const std::string& out) {
+  std::map<int, double> m0;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() == 7 && w[0].find_first_not_of("0123456789") == std::string::npos)
+      m0[std::atoi(w[0].c_str())] = std::strtod(w[3].c_str(), nullptr);
+  }
+  return m0;
+}
+
 // What the lines kShow printed.
 struct Shown {
   Rows heave;  // frequency and real part
@@ -126,19 +161,15 @@ Shown Parse(const std::string& out) {
   const std::size_t from = out.find("Name     WaveDir"), to = out.find("Your VERGOL session");
   if (from == std::string::npos || to == std::string::npos) return s;
   s.text = out.substr(from, to - from);
+  for (const std::vector<double>& r : VariableRows(s.text, "HEAVE     180.00")) {
+    s.heave.emplace_back(r[0], r[1]);
+    s.imag.push_back(r[2]);
+  }
+  if (const std::map<int, double> m0 = SpectraM0(s.text); !m0.empty()) s.m0 = m0.rbegin()->second;
   std::istringstream in(s.text);
-  bool heave = false, dump = false;
+  bool dump = false;
   for (std::string line; std::getline(in, line);) {
     const std::vector<std::string> w = Words(line);
-    if (line.rfind("HEAVE     180.00", 0) == 0) heave = true;
-    if (heave && w.empty()) heave = false;
-    if (heave && w.size() >= 5 && line.rfind("Name", 0) != 0 && line.rfind("---", 0) != 0) {
-      s.heave.emplace_back(std::strtod(w[w.size() - 5].c_str(), nullptr),
-                           std::strtod(w[w.size() - 4].c_str(), nullptr));
-      s.imag.push_back(std::strtod(w[w.size() - 3].c_str(), nullptr));
-    }
-    if (w.size() == 7 && w[0].find_first_not_of("0123456789") == std::string::npos)
-      s.m0 = std::strtod(w[3].c_str(), nullptr);
     if (line.find("Print of wave spectrum: U1") != std::string::npos) dump = true;
     if (dump && !w.empty() && line.find('E') != std::string::npos && line.find("Freq") == std::string::npos)
       for (std::size_t k = 0; k + 1 < w.size(); k += 2)
@@ -195,7 +226,7 @@ struct Outcome {
   Shown after, replayed;
   std::string storedBefore, storedAfter;
 };
-Outcome Change(const fs::path& made, const fs::path& dir, Mode mode, const std::string& input) {
+Outcome Change(const fs::path& made, const fs::path& dir, Mode mode, const std::string& input, int replayCode = 0) {
   Outcome o;
   const fs::path given = dir / "given", replayed = dir / "replayed";
   fs::create_directories(dir);
@@ -213,7 +244,7 @@ Outcome Change(const fs::path& made, const fs::path& dir, Mode mode, const std::
   o.storedAfter = vtest::StoredData(given / "DAL.MOD");
   o.after = Show(given);
   const RunResult again = vtest::commands::RunIn(replayed, Example::kDalmurin, "Old", "replay.inp", o.lines);
-  EXPECT_EQ(again.code, 0) << o.lines << again.out;
+  EXPECT_EQ(again.code, replayCode) << o.lines << again.out;
   o.replayed = Show(replayed);
   return o;
 }
@@ -408,6 +439,169 @@ TEST_F(FrequencyTable, AChangeOfAUserSpectrumJoinsThePointsTyped) {
     EXPECT_NE(o.lines.find(c.journaled), std::string::npos) << o.lines;
     ExpectStored(o, heave, c.points);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// EXCLUDE in a table keyed by frequency removes the row at the frequency
+// typed, within TOLERANCE FR, whatever digits its other columns are typed
+// with: heave's row at 0.75 rad/s as PRINT shows it (0.750 0.000E+00
+// -5.052E-01), or within the tolerance and the rest wildcards; the response
+// to PM3 is that of the table without it. One that removes nothing says so
+// ("No row at 0.778") and fails its command, which is journaled with the
+// table it leaves, in the replay too. A table that is not keyed keeps its
+// silent EXCLUDE.
+TEST_F(FrequencyTable, AnExcludeRemovesTheRowAtTheFrequencyTyped) {
+  const Rows heave = Heave(), u1 = kU1;
+  const std::string values = "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ";
+  const struct {
+    const char* name;
+    Mode mode;
+    std::string input;
+    const char* said;  // in the message log; none: nothing of rows is said
+    int code;
+    Rows moduli, points;
+  } cases[] = {
+      {"AsPrinted", Mode::kLine, values + "( EXCLUDE 0.75 0 -0.5052 )", nullptr, 0, Without(heave, 0.75), u1},
+      {"WithinTheTolerance", Mode::kLine, values + "( EXCLUDE 0.7504 * * )", nullptr, 0, Without(heave, 0.75), u1},
+      {"Panel", Mode::kPanel, values + "( EXCLUDE 0.75 0 -0.5052 )", nullptr, 0, Without(heave, 0.75), u1},
+      {"SpectrumPoint", Mode::kLine, "CHANGE WAVE-SPECTRUM U1 'user' USER-SPECIFIED ( EXCLUDE 0.6 0.99 )", nullptr, 0,
+       heave, Without(u1, 0.6)},
+      {"NoRow", Mode::kLine, values + "( EXCLUDE 0.7777 0 0 )", "No row at 0.778", 2, heave, u1},
+      {"NotKeyed", Mode::kLine, "CREATE RESPONSE-VARIABLE GC 'g' GENERAL-COMBINATION ( ONLY HEAVE 1 EXCLUDE PITCH 2 )",
+       nullptr, 0, heave, u1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = Change(made_, dir_.path() / c.name, c.mode, c.input, c.code);
+    EXPECT_EQ(o.given.code, c.code) << o.given.out;
+    if (c.said)
+      EXPECT_NE(o.log.find(c.said), std::string::npos) << o.log;
+    else
+      EXPECT_EQ(o.log.find("No row"), std::string::npos) << o.log;
+    EXPECT_EQ(vtest::commands::CommandLines(o.lines).size(), 1u) << o.lines;
+    ExpectStored(o, c.moduli, c.points);
+  }
+}
+
+// The table of a user-specified variable holds at most 201 frequencies at
+// a direction and Froude number, the record's limit: a CREATE beyond it
+// (250 rows at 180 degrees; 100 at 90 and 250 at 180; 202 at Froude
+// number 0.1) is refused naming the heading and the limit, nothing stored
+// or journaled, and the variable is then created with 201 rows, where a
+// row typed at a stored frequency replaces the stored one. A CHANGE that
+// would take heave past the limit is refused in the same words. EXCLUDE
+// in a user-specified table finds its row by direction and frequency.
+TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
+  // N rows from 0.1 rad/s in steps of 0.01 at HEADING, after PREFIX (a
+  // Froude number), of the values 1 and 0.
+  const auto rows = [](const std::string& prefix, double heading, int n, double from = 0.1) {
+    std::string r;
+    char row[80];
+    for (int j = 0; j < n; ++j) {
+      std::snprintf(row, sizeof row, " %s%g %.3f 1 0", prefix.c_str(), heading, from + 0.01 * j);
+      r += row;
+    }
+    return r;
+  };
+  const std::string user = "CREATE RESPONSE-VARIABLE ", zero = " USER-SPECIFIED ZERO-SPEED 0 ( ONLY";
+  // Heave at 180 degrees with 173 rows more than its 29, from 1.61 rad/s,
+  // each row without its heading.
+  std::string more = rows("", 180, 173, 1.61);
+  for (std::size_t at = more.find(" 180 "); at != std::string::npos; at = more.find(" 180 ", at)) more.erase(at, 4);
+  const std::string lines =
+      user + "UB 'big'" + zero + rows("", 180, 250) + " )\n" +                                        //
+      user + "UC 'two'" + zero + rows("", 90, 100) + rows("", 180, 250) + " )\n" +                    //
+      user + "US 'speed' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY" + rows("0.1 ", 180, 202) + " )\n" +  //
+      "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE" + more + " )\n" +                       //
+      user + "UB 'big'" + zero + rows("", 180, 201) + " )\n" +                                        //
+      "CHANGE RESPONSE-VARIABLE VALUES UB : 180 ( INCLUDE 0.1 5 0 )\n" +                              //
+      user + "UE 'excluded'" + zero + " 30 0.2 1 0 30 0.4 2 0 30 0.6 3 0 EXCLUDE 30.004 0.4004 9 9 )\n";
+  const std::string prints =
+      "PRINT OVERVIEW RESPONSE-VARIABLE\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( UB UE ) ( 30 180 )\n";
+  const fs::path given = dir_.path() / "given", replayed = dir_.path() / "replayed";
+  fs::copy(made_, given, fs::copy_options::recursive);
+  fs::copy(made_, replayed, fs::copy_options::recursive);
+  const std::size_t size = vtest::ReadWholeFile((given / "DAL.JNL").string()).size();
+  const RunResult r = vtest::commands::RunIn(given, Example::kDalmurin, "Old", "user.inp", lines + prints);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Response variable UB, heading 180.0:", "250 frequencies, at most 201 can be stored",
+                              "The variable is not stored", "Response variable UC, heading 180.0:",
+                              "250 frequencies, at most 201 can be stored", "The variable is not stored",
+                              "Response variable US, heading 180.0, Froude number 0.1000:",
+                              "202 frequencies, at most 201 can be stored", "The variable is not stored",
+                              "Response variable HEAVE, heading 180.0:", "202 frequencies, at most 201 can be stored",
+                              "The response variable is not changed", "Row at 0.100 replaced"}))
+      << r.out;
+  for (const char* internal : {"XSGRVC", "truncated", "already exist"})
+    EXPECT_EQ(r.out.find(internal), std::string::npos) << r.out;
+  const std::string journal = vtest::ReadWholeFile((given / "DAL.JNL").string()).substr(size);
+  const std::vector<std::string> commands = vtest::commands::CommandLines(journal);
+  ASSERT_EQ(commands.size(), 5u) << journal;
+  EXPECT_EQ(commands[0].rfind("CREATE RESPONSE-VARIABLE UB", 0), 0u) << journal;
+  EXPECT_EQ(commands[1].rfind("CHANGE RESPONSE-VARIABLE VALUES UB", 0), 0u) << journal;
+  EXPECT_EQ(commands[2].rfind("CREATE RESPONSE-VARIABLE UE", 0), 0u) << journal;
+  // UB of 201 rows, 5 at 0.1 rad/s; UE without its row at 0.4; no UC, no US.
+  const auto expect = [](const std::string& out) {
+    const std::vector<std::vector<double>> ub = VariableRows(out, "UB        180.00");
+    ASSERT_EQ(ub.size(), 201u) << out;
+    EXPECT_EQ(ub[0], (std::vector<double>{0.1, 5, 0})) << out;
+    EXPECT_EQ(ub[200][0], 2.1) << out;
+    const std::vector<std::vector<double>> ue = VariableRows(out, "UE         30.00");
+    EXPECT_EQ(ue, (std::vector<std::vector<double>>{{0.2, 1, 0}, {0.6, 3, 0}})) << out;
+    for (const char* none : {"\nUC ", "\nUS "}) EXPECT_EQ(out.find(none), std::string::npos) << out;
+  };
+  expect(r.out);
+  const RunResult again = vtest::commands::RunIn(replayed, Example::kDalmurin, "Old", "replay.inp", journal);
+  EXPECT_EQ(again.code, 0) << journal << again.out;
+  expect(again.out);
+}
+
+// A user-defined spreading function holds each direction once, within
+// TOLER DIR DEG: a CREATE that gives 0 degrees twice is refused, nothing
+// stored or journaled; a row typed at a stored direction replaces the
+// stored one and says so; EXCLUDE finds its row by direction, and says
+// when there is none. Heave's short-crested response at 90 degrees to PM3
+// is the sum of the weights times its long-crested m0 at the directions
+// of the table: 0.25, 0.7 and 0.25 at 45, 90 and 135 degrees, then 0.25
+// and 0.7 at 45 and 90 degrees.
+TEST_F(FrequencyTable, ASpreadingTableHoldsEachDirectionOnce) {
+  const std::string spreading = "WAVE-SPREADING-FUNCTION U4 'Spread' USER-DEFINED ";
+  const std::string response = "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 90 ) ( PM3 ) U4\n";
+  const std::string lines =
+      "CREATE WAVE-SPREADING-FUNCTION U4 'Repeat' USER-DEFINED ( ONLY -45 0.25 0 0.5 0 0.3 45 0.25 )\n"
+      "CREATE " +
+      spreading +
+      "( ONLY -45 0.25 0 0.5 45 0.25 )\n"
+      "CHANGE " +
+      spreading + "( INCLUDE 0 0.7 )\n" + response + "CHANGE " + spreading + "( EXCLUDE 45.004 9 )\n" + response +
+      "CHANGE " + spreading +
+      "( EXCLUDE 10 0 )\n"
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n";
+  const fs::path given = dir_.path() / "given", replayed = dir_.path() / "replayed";
+  fs::copy(made_, given, fs::copy_options::recursive);
+  fs::copy(made_, replayed, fs::copy_options::recursive);
+  const std::size_t size = vtest::ReadWholeFile((given / "DAL.JNL").string()).size();
+  const RunResult r = vtest::commands::RunIn(given, Example::kDalmurin, "Old", "spread.inp", lines);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Direction 0.00 is given twice", "The wave spreading function is not stored",
+                              "Row at 0.00 replaced", "No row at 10.00"}))
+      << r.out;
+  const double m45 = ResponseM0(Heave(45)), m90 = ResponseM0(Heave(90)), m135 = ResponseM0(Heave(135));
+  const std::map<int, double> m0 = SpectraM0(r.out);
+  ASSERT_EQ(m0.size(), 2u) << r.out;
+  EXPECT_NEAR(m0.at(1), 0.25 * m45 + 0.7 * m90 + 0.25 * m135, 0.01 * m0.at(1)) << r.out;
+  EXPECT_NEAR(m0.at(2), 0.25 * m45 + 0.7 * m90, 0.01 * m0.at(2)) << r.out;
+  const std::string journal = vtest::ReadWholeFile((given / "DAL.JNL").string()).substr(size);
+  const std::vector<std::string> commands = vtest::commands::CommandLines(journal);
+  ASSERT_FALSE(commands.empty()) << journal;
+  EXPECT_EQ(commands[0].rfind("CREATE " + spreading, 0), 0u) << journal;
+  EXPECT_EQ(journal.find("Repeat"), std::string::npos) << journal;
+  const RunResult again = vtest::commands::RunIn(replayed, Example::kDalmurin, "Old", "replay.inp", journal);
+  EXPECT_EQ(again.code, 2) << journal << again.out;
+  EXPECT_EQ(SpectraM0(again.out), m0) << again.out;
 }
 
 }  // namespace

@@ -59,13 +59,19 @@ std::string JournalAfter(const fs::path& dir, Example e, size_t size) {
   return vtest::ReadWholeFile((dir / Journal(e)).string()).substr(size);
 }
 
-// The examples with an all-parameter scatter and an Ochi-Hubble spectrum
-// to change.
+// The examples with an all-parameter scatter, an Ochi-Hubble spectrum and a
+// user spectrum to change.
 const std::string kFatigueScatter =
     "CREATE WAVE-STATISTICS AP2 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY ( ONLY 2 10 2 1 5 1 1 )\n";
 const std::string kDalmurinSpectra =
     "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n"
+    "CREATE SN-CURVE SNB USER 'steep' 3000 9.906 7 HORISONTAL-TAIL\n"
     "CREATE WAVE-SPECTRUM US 'Points' USER-SPECIFIED ( ONLY 0.4 1 0.8 2 1.2 1 )\n";
+
+// The lines typed: BEFORE (none when empty), LINE and NEXT.
+std::string Typed(const std::string& before, const std::string& line, const std::string& next) {
+  return (before.empty() ? "" : before + "\n") + line + "\n" + next + "\n";
+}
 
 // After each command: a print, to show that the program goes on.
 const char* const kFatigueNext = "SELECT ELEMENTS ONLY ALL";
@@ -82,24 +88,34 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
     Example example;
     std::string line;
     std::vector<const char*> refusal;  // none: the values are formed and stored
+    // A line typed before it, journaled with it (a row whose values are
+    // formed).
+    std::string before = {};
   } cases[] = {
       // General gamma fails where L and N meet, over the run's frequencies.
       {Example::kFatigue,
-       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 600 4 ALL",
-       {"The General Gamma spectrum shape with L = 600.0 and N = 4.0 cannot be", "D9LGIT",
+       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 700 4 ALL",
+       {"The General Gamma spectrum shape with L = 700.0 and N = 4.0 cannot be", "DGAMMA", "OVERFLOWS.",
         "No spectrum shape is assigned."}},
-      {Example::kFatigue,
-       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 5 300 ALL",
-       {"L = 5.0 and N = 300.0 cannot be", "DGAMIC", "No spectrum shape is assigned."}},
+      {Example::kFatigue, "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 5 300 ALL", {}},
       {Example::kFatigue, "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 300 4 ALL", {}},
+      {Example::kFatigue, "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 600 4 ALL", {}},
+      // The fourth moment of a run's response diverges.
+      {Example::kFatigue,
+       "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 4.5 0.5 ALL",
+       {"L = 4.5 and N = 0.5 cannot be", "L + N must exceed 5.", "No spectrum shape is assigned."}},
       {Example::kFatigue,
        all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 172 2 6 1 0.5 )",
        {"The Ochi-Hubble spectrum of cell 2 of wave statistics AP1 cannot be", "172.0", "171.61.",
         "The wave statistics are not stored."}},
-      // Its ordinates over the run's frequencies are not finite.
+      // Its ordinates over the run's frequencies are not finite: a wind
+      // sea 1E30 times the swell, whose height a run's spectra are per.
       {Example::kFatigue,
-       all_param + " ( ONLY 2 10 2 1 5 20 0.5 )",
-       {"The Ochi-Hubble spectrum of cell 1", "not finite", "The wave statistics are not stored."}},
+       all_param + " ( ONLY 1E-30 10 2 1 5 2 0.5 )",
+       {"The Ochi-Hubble spectrum of cell 1", "finite numbers.", "The wave statistics are not stored."}},
+      // Narrow seas up to the limit, whose powers exceed the reals where
+      // their ordinates vanish.
+      {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 20 0.5 2 15 171.61 1 6 171.61 0.5 )", {}},
       {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 5 2 6 1 0.5 )", {}},
       // A change refused keeps the scatter as it was.
       {Example::kFatigue,
@@ -113,6 +129,12 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
        "CHANGE WAVE-SPECTRUM OH 'x' OCHI-HUBBLE 2 12 3 3 8 172",
        {"Ochi-Hubble spectrum OH cannot be formed with", "172.0", "171.61.", "The wave spectrum is not changed"}},
       {Example::kDalmurin, "CHANGE WAVE-SPECTRUM OH 'x' OCHI-HUBBLE 2 12 3 3 8 4", {}},
+      // A narrow swell over a range that starts low: x^-29 beyond the reals
+      // where the ordinate is 0.
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM A7 'l7' OCHI-HUBBLE SINGLE 2 15 7 1 6 2",
+       {},
+       "DEFINE FREQUENCY-RANGE 0.02 1.6"},
       {Example::kDalmurin,
        "CREATE WAVE-SPECTRUM TC 'x' TORSETHAUGEN SINGLE 2E6 10",
        {"Torsethaugen spectrum TC cannot be formed with Hs = 2.0E+06 and Tp = 10.0", "X SO BIG GAMMA OVERFLOWS.",
@@ -123,9 +145,13 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
        {"Torsethaugen spectrum TC cannot be formed with Hs = 1.0E+06", "not finite"}},
       {Example::kDalmurin, "CREATE WAVE-SPECTRUM TC 'x' TORSETHAUGEN SINGLE 3 10", {}},
       {Example::kDalmurin,
-       "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA FULL-RANGE 6 7 1 600 4",
+       "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA FULL-RANGE 6 7 1 700 4",
        {"General Gamma spectrum GG1 cannot be formed", "General Gamma spectrum GG2 cannot be formed"}},
       {Example::kDalmurin, "CREATE WAVE-SPECTRUM GG 'x' GENERAL-GAMMA SINGLE 1 7 150 4", {}},
+      // An S-N curve too steep for the gamma functions (3000 typed for 3.000).
+      {Example::kDalmurin,
+       "CREATE LONG-TERM-FATIGUE ( HEAVE ) ( 0 90 180 ) SNB",
+       {"S-N curve SNB of slope 3000.0 cannot be evaluated", "D9LGIT", "No long term fatigue is computed for HEAVE"}},
       // A user spectrum's Hs and Tz, over the squares of its densities,
       // are not finite.
       {Example::kDalmurin,
@@ -147,7 +173,7 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
     const int b = c.example == Example::kFatigue ? 0 : 1;
     const fs::path d = Copy(bases[b], dir.path() / ("case" + std::to_string(k)));
     jobs.emplace_back(
-        [d, &c, next] { return RunIn(d, c.example, "Old", "typed.txt", c.line + "\n" + next(c.example) + "\n"); });
+        [d, &c, next] { return RunIn(d, c.example, "Old", "typed.txt", Typed(c.before, c.line, next(c.example))); });
   }
   for (int b = 0; b < 2; ++b) {
     const Example e = b == 0 ? Example::kFatigue : Example::kDalmurin;
@@ -178,8 +204,9 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
     EXPECT_EQ(r.out.find("SYSTEM ERROR"), std::string::npos) << r.out;
     const size_t before = vtest::ReadWholeFile((bases[b] / Journal(c.example)).string()).size();
     const std::string journaled = JournalAfter(d, c.example, before);
-    const std::vector<std::string> lines =
-        formed ? std::vector<std::string>{c.line, next(c.example)} : std::vector<std::string>{next(c.example)};
+    std::vector<std::string> lines = {next(c.example)};
+    if (formed) lines.insert(lines.begin(), c.line);
+    if (!c.before.empty()) lines.insert(lines.begin(), c.before);
     EXPECT_EQ(CommandLines(journaled), lines) << journaled;
     const std::string stored = vtest::StoredData(d / Database(c.example));
     if (!formed) {
@@ -226,9 +253,9 @@ TEST(SpectrumValues, ADatabaseHoldingOneOpensAndTellsWhereItIsUsed) {
       {Example::kFatigue,
        "ASSIGN WAVE-SPECTRUM-SHAPE SCAT1 GENERAL-GAMMA 5 4 ALL",
        2,
-       600,
+       700,
        run,
-       {"Wave spectrum shape PDGM1 cannot be formed: its record is damaged.", "600.0", "D9LGIT",
+       {"Wave spectrum shape PDGM1 cannot be formed: its record is damaged.", "700.0", "DGAMMA", "OVERFLOWS.",
         "Run attempt R2 failed!!."},
        2},
       {Example::kFatigue,
@@ -244,9 +271,9 @@ TEST(SpectrumValues, ADatabaseHoldingOneOpensAndTellsWhereItIsUsed) {
       {Example::kDalmurin,
        "CREATE WAVE-SPECTRUM S 'Gamma' GENERAL-GAMMA SINGLE 2 7 5 4",
        5,
-       600,
+       700,
        response,
-       {"under wave spectrum S:", "its record is damaged", "600", "D9LGIT"},
+       {"under wave spectrum S:", "its record is damaged", "700", "OVERFLOWS"},
        2},
       // The stored densities stand for a definition that cannot be formed.
       {Example::kDalmurin,

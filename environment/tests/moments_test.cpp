@@ -150,9 +150,9 @@ TEST(ResponseMoments, MoreThanSixtyPointsAreRefused) {
   EXPECT_EQ(test_stub::CapturedSeverities(), std::vector<int>{2});
   // Direct calls of the helpers beyond their limits stop the program.
   std::vector<double> x(62, 1.0), gn(6 * 62), c(2 * 63);
-  double gc[12], gt[12];
-  EXPECT_EXIT(GAMMAF(2, 61, 1, 5, 4, x.data(), 1, gc, gt, gn.data()), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(INTP(4, 3, 5, x.data(), x.data(), c.data()), ::testing::ExitedWithCode(1), "");
+  double gt[12];
+  EXPECT_EXIT(GAMMAF(2, 61, 1, 5, 4, x.data(), 1, gt, gn.data()), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(INTP(3, 5, x.data(), x.data(), c.data()), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(Nordenstrom, PeriodGridAndHeightLimits) {

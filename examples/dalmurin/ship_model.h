@@ -155,9 +155,10 @@ inline Complex DriftForce(int c, const HeadingPair& p, double w1, double w2) {
 }
 
 // The results file: one body "SHIP" in one condition at zero speed, at the
-// HEADINGS (degrees, those of the example unless given); with SECOND_ORDER
-// also the difference-frequency excitation.
-inline kif::fixture::HydroModel Model(bool second_order, const std::vector<double>& headings = Headings()) {
+// HEADINGS (degrees) and FREQUENCIES (rad/s), those of the example unless
+// given; with SECOND_ORDER also the difference-frequency excitation.
+inline kif::fixture::HydroModel Model(bool second_order, const std::vector<double>& headings = Headings(),
+                                      const std::vector<double>& frequencies = Frequencies()) {
   kif::fixture::HydroModel h;
   h.gravity = kGravity;
   h.density = kDensity;
@@ -171,13 +172,12 @@ inline kif::fixture::HydroModel Model(bool second_order, const std::vector<doubl
   h.bodies = {{1, "Ship", "A ship-like body, 120 m long", 1, body}};
   h.conditions = {{1, 1, 0.0}};
   h.headings = headings;
-  h.frequencies = Frequencies();
+  h.frequencies = frequencies;
   h.kinds = {"W1EXFORC", "W1MOTION", "W1SFORCE"};
   for (int s : Sections()) h.sections.push_back({1, s, double(s)});
   for (int type : {11, 31, 22, 32, 12, 21}) h.matrices.push_back({type, 1, 1});
   h.date = {"Written by the DALMURIN example's generator"};
   h.text = {"Ship-like body at zero forward speed"};
-  const std::vector<double> frequencies = h.frequencies;
   h.value = [headings, frequencies](const std::string& kind, int, int i, int j, int item, int comp, bool imag) {
     const double hd = headings[static_cast<std::size_t>(i)], w = frequencies[static_cast<std::size_t>(j)];
     const Complex v = kind == "W1MOTION"   ? Motion(comp, hd, w)

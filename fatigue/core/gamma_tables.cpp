@@ -1,4 +1,4 @@
-// Gamma-function tables of a spectrum of gamma form.
+// Tables of the closed-form moments of a spectrum of gamma form.
 #include <string_view>
 
 #include "environment/formable.h"
@@ -20,7 +20,7 @@ constexpr int kMaxOrder = 4, kMaxInterpolation = 3;
 
 }  // namespace
 
-void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, double* tc, double* tt, double* ti) {
+void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, double* tt, double* ti) {
   if (f > sf::kMaxFrequencies)
     Limit(" TO MANY FREQUENCIES $$$", " WHILE ARRAY LIMITATION IS $$$", " REMEDY : CHANGE MXOMG IN SFGAMF", f,
           sf::kMaxFrequencies);
@@ -30,5 +30,5 @@ void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, 
   if (p > kMaxInterpolation)
     Limit(" TO HIGH ORDER OF INTERPOLATION $$", " WHILE   ARRAY   LIMITATION  IS $$",
           " REMEDY : CHANGE MXPOL IN SFGAMF", p, kMaxInterpolation);
-  env::GammaTables(m, f, p, l, n, w, b, tc, tt, ti);
+  env::GammaTables(m, f, p, l, n, w, b, tt, ti);
 }

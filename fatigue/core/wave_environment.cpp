@@ -66,7 +66,6 @@ void BindWaveView(const WaveEnvironment& e, WaveView& v) {
   v.gamma_n = Data(e.gamma_n, ntsp);
   v.gamma_k = Data(e.gamma_a, ntsp);
   v.gamma_b = Data(e.gamma_b, ntsp);
-  v.gamma_complete = Data(e.gamma_complete, 20 * ntsp);
   v.gamma_tail = Data(e.gamma_tail, 20 * ntsp);
   v.gamma_interval = Data(e.gamma_interval, 8 * nomg * ntsp);
   v.sea_hs = Data(e.sea_hs, nsea);
@@ -78,9 +77,8 @@ void BindWaveView(const WaveEnvironment& e, WaveView& v) {
   v.result_case = Data(e.result_case_table, nomg * ndir);
   const bool whole = ndir > 0 && nomg > 0 && ngrid > 0 && nsea > 0 && ndsp > 0 && ntsp > 0 && v.dir_probability &&
                      v.dir_used_number && v.omega && v.omega_table && v.grid && v.unit_spectrum && v.gamma_l &&
-                     v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_complete && v.gamma_tail && v.gamma_interval &&
-                     v.sea_hs && v.sea_probability && v.sea_class && v.sea_pair && v.sea_dir && v.pair_weight &&
-                     v.result_case;
+                     v.gamma_n && v.gamma_k && v.gamma_b && v.gamma_tail && v.gamma_interval && v.sea_hs &&
+                     v.sea_probability && v.sea_class && v.sea_pair && v.sea_dir && v.pair_weight && v.result_case;
   if (!whole) {
     v = WaveView{};
     return;
@@ -258,7 +256,6 @@ void Allocate(WaveEnvironment& e) {
   d(e.gamma_n, ntsp);
   d(e.gamma_a, ntsp);
   d(e.gamma_b, ntsp);
-  d(e.gamma_complete, 20 * ntsp);
   d(e.gamma_tail, 20 * ntsp);
   d(e.gamma_interval, 8 * nomg * ntsp);
   f(e.own_spreading_weight, ndir * ndir);

@@ -58,8 +58,8 @@ struct WaveEnvironment {
   std::vector<std::string> class_shape_name;
   std::vector<float> unit_spectrum;  // NGRID x NTSP, unit significant height
   std::vector<double> gamma_l, gamma_n, gamma_a, gamma_b;
-  std::vector<double> gamma_complete, gamma_tail;  // 5 x 4 x NTSP
-  std::vector<double> gamma_interval;              // 8 x NOMG x NTSP
+  std::vector<double> gamma_tail;      // 5 x 4 x NTSP
+  std::vector<double> gamma_interval;  // 8 x NOMG x NTSP
 
   // Direction analysis (mode PUT).
   std::vector<float> own_spreading_weight;  // NDIR x NDIR
@@ -82,7 +82,6 @@ struct WaveEnvironment {
   int& result_case(int k, int i) { return result_case_table[static_cast<size_t>((k - 1) + NOMG * (i - 1))]; }
   float& weight(int i, int p) { return pair_weight[static_cast<size_t>((i - 1) + NDIR * (p - 1))]; }
   float& spectrum(int g, int c) { return unit_spectrum[static_cast<size_t>((g - 1) + NGRID * (c - 1))]; }
-  double& tc(int i, int p, int c) { return gamma_complete[static_cast<size_t>(i + 5 * p + 20 * (c - 1))]; }
   double& tt(int j, int q, int c) { return gamma_tail[static_cast<size_t>(j + 5 * q + 20 * (c - 1))]; }
   double& ti(int m, int k, int c) {
     return gamma_interval[static_cast<size_t>((m - 1) + 8 * (k - 1) + 8 * NOMG * (c - 1))];
@@ -123,9 +122,9 @@ struct WaveView {
   const float* grid = nullptr;             // NGRID
   const float* unit_spectrum = nullptr;    // NGRID x NTSP
   // Gamma form K w^-L exp(-B w^-N) of each class (N 0: none) and its
-  // tables: 20 complete and 20 tail values, 8 x NOMG interval values.
+  // tables (SFGAMF): 20 tail values, 8 x NOMG interval values.
   const double *gamma_l = nullptr, *gamma_n = nullptr, *gamma_k = nullptr, *gamma_b = nullptr;
-  const double *gamma_complete = nullptr, *gamma_tail = nullptr, *gamma_interval = nullptr;
+  const double *gamma_tail = nullptr, *gamma_interval = nullptr;
   const float* sea_hs = nullptr;           // NSEA
   const float* sea_probability = nullptr;  // NSEA
   const int* sea_class = nullptr;          // NSEA, from 1
@@ -173,9 +172,10 @@ namespace sf {
 void EnvironmentValues(const WaveEnvironment& e, std::string_view kind, int room, int& count, float* reals, int* ints,
                        int& ignored);
 }  // namespace sf
-// Gamma-function tables of a gamma-form spectrum A w^-L exp(-B w^-N) for
-// moment order M (at most 4), F frequencies W(0..F) and interpolation
-// order P (at most 3): TC(0:4, 0:3), TT(0:4, 0:3), TI(8, F), column-major.
-// More frequencies than the environment holds (120), a higher order or
-// interpolation stop the program.
-void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, double* tc, double* tt, double* ti);
+// Tables of the closed-form moments of a gamma-form spectrum A w^-L
+// exp(-B w^-N) for moment order M (at most 4), F frequencies W(0..F) and
+// interpolation order P (at most 3): the integrals of env::GammaTables,
+// TT(0:4, 0:3) beyond W(F) and TI(8, F) over each frequency interval,
+// column-major. More frequencies than the environment holds (120), a
+// higher order or interpolation stop the program.
+void SFGAMF(int m, int f, int p, double l, double n, const double* w, double b, double* tt, double* ti);

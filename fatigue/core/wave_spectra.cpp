@@ -8,6 +8,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "environment/formable.h"
 #include "environment/spectra.h"
 #include "environment/spreading.h"
 #include "fatigue/core/wave_internal.h"
@@ -95,8 +96,7 @@ void FormClass(WaveEnvironment& e, int c, std::string& type, std::vector<float>&
     return;
   }
   EFGGNC(period_of_constants, e.gamma_l[k], e.gamma_n[k], e.gamma_a[k], e.gamma_b[k]);
-  SFGAMF(4, e.NOMG, 2, e.gamma_l[k], e.gamma_n[k], e.omega_table.data(), e.gamma_b[k], &e.tc(0, 0, c), &e.tt(0, 0, c),
-         &e.ti(1, 1, c));
+  SFGAMF(4, e.NOMG, 2, e.gamma_l[k], e.gamma_n[k], e.omega_table.data(), e.gamma_b[k], &e.tt(0, 0, c), &e.ti(1, 1, c));
 }
 
 template <typename T>
@@ -110,8 +110,8 @@ bool AllFinite(const T* v, size_t n) {
 bool FiniteClass(WaveEnvironment& e, int c) {
   const size_t k = static_cast<size_t>(c - 1);
   if (e.gamma_n[k] == 0) return AllFinite(&e.spectrum(1, c), static_cast<size_t>(e.NGRID));
-  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tc(0, 0, c), 20) &&
-         AllFinite(&e.tt(0, 0, c), 20) && (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
+  return std::isfinite(e.gamma_a[k]) && std::isfinite(e.gamma_b[k]) && AllFinite(&e.tt(0, 0, c), 20) &&
+         (e.NOMG < 1 || AllFinite(&e.ti(1, 1, c), 8 * static_cast<size_t>(e.NOMG)));
 }
 
 // The report of the shape of class C, of TYPE with the values PAR, that
@@ -152,7 +152,6 @@ void ClearClass(WaveEnvironment& e, int c) {
   const size_t k = static_cast<size_t>(c - 1);
   e.gamma_l[k] = e.gamma_n[k] = e.gamma_a[k] = e.gamma_b[k] = 0;
   std::fill_n(&e.spectrum(1, c), e.NGRID, 0.0f);
-  std::fill_n(&e.tc(0, 0, c), 20, 0.0);
   std::fill_n(&e.tt(0, 0, c), 20, 0.0);
   if (e.NOMG > 0) std::fill_n(&e.ti(1, 1, c), 8 * e.NOMG, 0.0);
 }
@@ -166,10 +165,16 @@ bool Spectrum(WaveEnvironment& e, int c, std::vector<std::string>& told) {
   num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
   FormClass(e, c, type, par);
   if (!trial.failed() && FiniteClass(e, c)) return true;
-  const std::string& name = e.class_shape_name[static_cast<size_t>(c - 1)];
+  const size_t k = static_cast<size_t>(c - 1);
+  const std::string& name = e.class_shape_name[k];
   if (std::find(told.begin(), told.end(), name) == told.end()) {
     told.push_back(name);
-    TellUnformed(e, c, type, par, trial.failed() ? trial.report() : "its values are not finite numbers");
+    std::string why = trial.failed() ? trial.report() : "its values are not finite numbers";
+    if (!trial.failed() && e.gamma_n[k] != 0) {
+      const std::string tail = env::GammaMomentFault(e.gamma_l[k], e.gamma_n[k], 4);
+      if (!tail.empty()) why = tail;
+    }
+    TellUnformed(e, c, type, par, why);
   }
   ClearClass(e, c);
   return false;

@@ -95,8 +95,7 @@ void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& 
         for (int m : {0, 1, 2, 4}) {
           if (k != 0 && (m == 1 || m == 4)) continue;
           double r = 0;
-          SFSPCL(r, m, 4, v.gamma_l[c - 1], ng, 2, v.NOMG, v.gamma_k[c - 1], v.gamma_b[c - 1], w.tf_spline.data(),
-                 v.gamma_complete + 20 * (c - 1), v.gamma_tail + 20 * (c - 1),
+          SFSPCL(r, m, 4, 2, v.NOMG, v.gamma_k[c - 1], w.tf_spline.data(), v.gamma_tail + 20 * (c - 1),
                  v.gamma_interval + static_cast<size_t>(8) * v.NOMG * (c - 1));
           w.spectrum_moment(m, c, d) = static_cast<float>(std::max(r, 0.0));
         }

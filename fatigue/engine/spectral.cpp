@@ -82,8 +82,6 @@ void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int
       rec(r)[1] = s;
       rec(r)[0] = y[r - 1] - s * w[r - 1];
     }
-    const double u = std::pow(w[nf], -ng);
-    rec(nf + 1)[1] = u == 0 ? 0 : y[nf] / u;
   } else {
     AddParabola(w, y, 1, rec(1));
     for (int r = 2; r <= nf - 1; ++r) {
@@ -91,18 +89,21 @@ void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int
       AddParabola(w + r - 1, y + r - 1, 2, rec(r));
     }
     AddParabola(w + nf - 2, y + nf - 2, 1, rec(nf));
-    const double u[3] = {0, std::pow(w[nf - 1], -ng), std::pow(w[nf], -ng)};
-    const double v[3] = {0, y[nf - 1], y[nf]};
-    AddParabola(u, v, 1, rec(nf + 1));
   }
-  // Differences between neighbouring intervals: the moment becomes a sum
-  // over breakpoints of integrals from the breakpoint to the last one.
-  for (int r = nf; r >= 2; --r)
-    for (int q = 0; q < 3; ++q) rec(r)[q] -= rec(r - 1)[q];
+  // The tail in v = (w/W(NF))^-NG, 1 at W(NF): no power beyond the doubles
+  // at the last frequency.
+  const double v = nf > 1 ? std::exp(-ng * std::log(w[nf - 1] / w[nf])) : 0.0;
+  if (npol == 1 || nf == 1 || !std::isfinite(v)) {
+    rec(nf + 1)[1] = y[nf];
+  } else {
+    const double u[3] = {0, v, 1};
+    const double val[3] = {0, y[nf - 1], y[nf]};
+    AddParabola(u, val, 1, rec(nf + 1));
+  }
 }
 
-void SFSPCL(double& res, int m, int momt, double a, double ng, int npol, int nf, double k, double b, const double* coef,
-            const double* tc, const double* tt, const double* ti) {
+void SFSPCL(double& res, int m, int momt, int npol, int nf, double k, const double* coef, const double* tt,
+            const double* ti) {
   if (m < 0 || m > momt || m > 4) {
     MSGPUT(" REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED");
     MSGPUT(" REQUESTED SPECTRAL MOMENT IS $$");
@@ -110,21 +111,17 @@ void SFSPCL(double& res, int m, int momt, double a, double ng, int npol, int nf,
     MSGSYS("SFSPCL");
   }
   CheckLimits(nf, npol, "SFSPCL");
-  // Integral of w^j S from W(br) to W(NF), scaled: Gamma((A-1-j)/NG, t)
-  // differences of the table.
-  auto g = [&](int br, int j) {
-    const double top = ti[j + 8 * (nf - 1)];
-    return br == 0 ? top : top - ti[j + 8 * (br - 1)];
-  };
-  const double beta = std::pow(b, 1 / ng);
+  // Interval by interval: each integral is formed on its own, so that
+  // nothing cancels between the intervals.
   double sum = 0;
   for (int r = 1; r <= nf; ++r) {
-    double bq = 1;
-    for (int q = 0; q <= 2; ++q, bq *= beta) sum += coef[q + 4 * r] * bq * g(r - 1, m + q);
+    const double* c = coef + 4 * r;
+    const double* t = ti + m + 8 * (r - 1);
+    sum += c[0] * t[0] + c[1] * t[1] + c[2] * t[2];
   }
   const double* tail = coef + 4 * (nf + 1);
-  for (int s = 1; s <= 2; ++s) sum += std::pow(b, -s) * tail[s] * (tc[m + 5 * s] - tt[m + 5 * s]);
-  res = k / ng * std::pow(b, (m + 1 - a) / ng) * sum;
+  sum += tail[1] * tt[m + 5] + tail[2] * tt[m + 10];
+  res = k * sum;
 }
 
 namespace sf {

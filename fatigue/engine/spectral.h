@@ -8,20 +8,20 @@
 
 // Interpolation of the squared transfer function Y(0..NF) at W(0..NF) (W(0)
 // and Y(0) are set to 0): piecewise parabolas on [W(r-1), W(r)] and a
-// parabola in u = w^-NG beyond W(NF). COEF holds four values per record,
-// record r at COEF(4 r ...): records 1 to NF the intervals as differences
-// (record 1 itself, record r minus record r - 1), record NF + 1 the tail
-// (coefficients of 1, u, u^2). NPOL is 2 (1: straight lines). With EQUAL a
-// Lagrange term whose denominator is 0 counts as 0. More than 120
-// frequencies, an order above 2 or below 1 stop the program.
+// parabola in v = (w/W(NF))^-NG beyond W(NF). COEF holds four values per
+// record, record r at COEF(4 r ...): records 1 to NF the intervals
+// (coefficients of 1, w, w^2), record NF + 1 the tail (of 1, v, v^2). NPOL
+// is 2 (1: straight lines). With EQUAL a Lagrange term whose denominator
+// is 0 counts as 0. More than 120 frequencies, an order above 2 or below 1
+// stop the program.
 void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int equal = 0);
 // RES = the moment of order M (0 to MOMT, at most 4) of the interpolant of
-// SFINTP against the spectrum K w^-A exp(-B w^-NG): the exact integral,
-// through the gamma tables of the spectrum class: TC and TT (5 x 4:
-// Gamma((A-1-i)/NG + q) and Gamma((A-1-i)/NG + q, B W(NF)^-NG)) and TI (8 x
-// NF: Gamma((A-j)/NG, B W(k)^-NG)).
-void SFSPCL(double& res, int m, int momt, double a, double ng, int npol, int nf, double k, double b, const double* coef,
-            const double* tc, const double* tt, const double* ti);
+// SFINTP against the spectrum K w^-L exp(-B w^-NG): the exact integral,
+// interval by interval, from the tables of the spectrum class (SFGAMF): TT
+// (5 x 4: the tail's integrals of w^i v^q) and TI (8 x NF: each interval's
+// integrals of w^j).
+void SFSPCL(double& res, int m, int momt, int npol, int nf, double k, const double* coef, const double* tt,
+            const double* ti);
 
 namespace sf {
 // Narrow-band damage of SFDAMD with the wide-band correction WIDE_BAND.

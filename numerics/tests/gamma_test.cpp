@@ -156,6 +156,28 @@ TEST_F(GammaTest, IncompleteGammaDomainEdges) {
   EXPECT_TRUE(test_stub::CapturedLines().empty());
 }
 
+// The integral between two bounds, formed part by part: against 80-digit
+// values where a difference of incomplete values (or of lower ones) loses
+// every digit, at bounds beyond the doubles, and at its edges.
+TEST_F(GammaTest, IntegralBetweenTwoBoundsAgainstReferenceValues) {
+  for (const auto& r : kGamintRef) {
+    // The bounds' logarithms carry their rounding into the result, the more
+    // so the narrower the interval (1e-4 apart: four digits).
+    const double tol = 1e-11 * (1 + std::fabs(r[3]));
+    EXPECT_NEAR(num::LogGammaIntegral(r[0], r[1], r[2]), r[3], tol)
+        << "a = " << r[0] << " [" << r[1] << ", " << r[2] << "]";
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  // Nothing between equal bounds; no finite value from 0 when A <= 0.
+  EXPECT_EQ(num::LogGammaIntegral(2.0, 0.5, 0.5), -inf);
+  EXPECT_EQ(num::LogGammaIntegral(0.0, -inf, 1.0), inf);
+  EXPECT_EQ(num::LogGammaIntegral(-0.5, -inf, 1.0), inf);
+  // The whole range is the gamma function.
+  EXPECT_NEAR(num::LogGammaIntegral(5.0, -inf, inf), std::log(24.0), 1e-14);
+  EXPECT_TRUE(std::isnan(num::LogGammaIntegral(std::nan(""), 0, 1)));
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+}
+
 // Under a trial the reports that end the program fail the trial instead:
 // the first is kept, the program goes on, and once the trial is over the
 // same report ends the program again.

@@ -1,11 +1,11 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Reference values for the tests of the gamma-function family, at 40 digits.
 
 Usage: gen_gamma_reference.py > numerics/tests/gamma_reference.inc
 """
-from mpmath import mp, mpf, gamma, loggamma, gammainc, fabs, log
+from mpmath import mp, mpf, gamma, loggamma, gammainc, fabs, log, exp, inf
 
-mp.dps = 40
+mp.dps = 80
 
 GAMMA_X = ["1", "2", "0.5", "1.5", "0.001", "1e-10", "3.25", "7.7", "9.999", "10", "10.5", "10.6",
            "15.3", "33.3", "57.125", "100.5", "150.25", "171.5", "-0.5", "-1.5", "-2.75",
@@ -19,6 +19,15 @@ GAMIC = [("2", "0.5"), ("1", "3"), ("0.5", "2"), ("2.5", "0.25"), ("2.5", "1"),
          ("-1", "5"), ("0.0001", "0.01"), ("1.7", "1e-5"), ("4.2", "0.9"), ("0.5", "100"),
          ("1.5", "700"), ("150", "120"), ("150", "180"), ("3.3", "3.3"), ("0.8", "0.8"),
          ("-4.4", "0.05"), ("-1.5", "2.5"), ("1e-3", "1"), ("2", "0")]
+#(a, ln x0, ln x1) of the integral between two bounds given by their
+#logarithms("-inf" : x0 = 0, "inf" : x1 infinite) : the powers of a steep
+#gamma - form spectrum(a near 0, a <= 0, bounds beyond the doubles), a
+#large a about its peak, and bounds on both sides of 1 and of a + 1.
+GAMINT = [("0.004", "-80", "-69"), ("0.004", "-inf", "-69"), ("-0.008", "-80", "-69"), ("0", "-80", "-69"),
+          ("-0.012", "-900", "-850"), ("0.016", "-900", "800"), ("-0.008", "4", "6.5"), ("2.5", "-1", "1"),
+          ("2.5", "-inf", "inf"), ("-2.5", "-3", "0.5"), ("-6", "-2", "inf"), ("0.3", "-0.01", "0.01"),
+          ("38", "2", "3.5"), ("38", "3.4", "3.8"), ("150", "4.9", "5.05"), ("150", "5.0", "inf"),
+          ("150", "-inf", "4.0"), ("1", "0.5", "0.5001"), ("4.5", "1.5", "1.7"), ("-1", "-0.5", "3")]
 
 
 def row(vals):
@@ -45,6 +54,18 @@ def main():
     print("static const double kGamicRef[][3] = {")
     for a, x in GAMIC:
         print(row([a, x, num(gammainc(mpf(a), mpf(x), mp.inf))]))
+    print("};")
+    print("// {a, ln x0, ln x1, ln of the integral from x0 to x1 of exp(-t) t^(a-1) dt}")
+    print("static const double kGamintRef[][4] = {")
+    for a, l0, l1 in GAMINT:
+        x0 = mpf(0) if l0 == "-inf" else exp(mpf(l0))
+        x1 = inf if l1 == "inf" else exp(mpf(l1))
+        if mpf(a) > 0:
+            v = gammainc(mpf(a), x0, x1)
+        else:
+            v = gammainc(mpf(a), x0, inf) - (0 if x1 == inf else gammainc(mpf(a), x1, inf))
+        bound = lambda t: "-INFINITY" if t == "-inf" else ("INFINITY" if t == "inf" else t)
+        print(row([a, bound(l0), bound(l1), num(log(v))]))
     print("};")
 
 

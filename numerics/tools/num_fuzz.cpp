@@ -71,6 +71,7 @@ void Gamma(Reader& r, int which, bool trial) {
     }
     case 8: D9LGIC(a, x, std::log(x)); break;
     case 9: D9LGIT(a, x, DLNGAM(a + 1.0)); break;
+    case 10: num::LogGammaIntegral(a, x, r.D()); break;
   }
 }
 
@@ -202,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int sel = r.Byte();
   try {
     switch (sel % 4) {
-      case 0: Gamma(r, (sel / 4) % 10, (sel / 40) % 2 == 1); break;
+      case 0: Gamma(r, (sel / 4) % 11, (sel / 44) % 2 == 1); break;
       case 1: Linear(r, (sel / 4) % 4); break;
       case 2: Geometry(r, (sel / 4) % 8); break;
       case 3: Sorting(r, (sel / 4) % 5); break;

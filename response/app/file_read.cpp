@@ -2,8 +2,10 @@
 #include "response/app/file_read.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/access/ds_access.h"
@@ -14,10 +16,12 @@
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "response/app/file_read_internal.h"
 #include "response/app/wamit.h"
+#include "response/compute/frequency_rows.h"
 #include "response/store/bodies.h"
 #include "response/store/tables.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/dates.h"
+#include "runtime/system/failures.h"
 #include "runtime/system/run_start.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/system/units.h"
@@ -270,18 +274,50 @@ class FileRead {
   }
 
   // Whether the headings of the file can be listed, as every body's
-  // transfer needs them; false after a report, before anything is written.
+  // transfer needs them, and the transfer functions of one of them can be
+  // stored; false after a report, before anything is written. A heading
+  // whose transfer functions cannot be stored (more frequencies than a
+  // record holds) is said, and the read fails without it.
   bool Headings() {
     std::vector<int> ids(resp::rif::kMaxHeadings);
     std::vector<float> heads(resp::rif::kMaxHeadings);
     int n = 0, st = 0;
     WDRLST("HEAD", resp::rif::kMaxHeadings, n, ids.data(), heads.data(), st);
-    if (st == 0) return true;
-    MSGPUT("The wave headings of the interface file cannot be read:");
-    MSGPUT(st == 1 ? "more than 360 headings" : "the interface file cannot be read");
-    Terminated();
+    if (st != 0) {
+      MSGPUT("The wave headings of the interface file cannot be read:");
+      MSGPUT(st == 1 ? "more than 360 headings" : "the interface file cannot be read");
+      Terminated();
+      MSGUSE(2);
+      return false;
+    }
+    std::vector<std::pair<float, int>> sorted;
+    for (int k = 0; k < n; ++k) sorted.emplace_back(resp::rif::Degrees(heads[k]), ids[k]);
+    std::sort(sorted.begin(), sorted.end());
+    const resp::rif::Index& x = resp::rif::References();
+    int refused = 0;
+    for (const auto& [degrees, id] : sorted) {
+      if (resp::rif::HeadingTransferable(id)) continue;
+      ++refused;
+      const auto refs = x.by_heading.find(id);
+      if (x.bad_heading.count(id) != 0 || refs == x.by_heading.end()) {
+        MSGPUT(resp::compute::HeadingText("Interface file", degrees) +
+               ": a response reference does not pair it with one frequency");
+      } else {
+        MSGPUT(resp::compute::HeadingText("Interface file", degrees) + ": " +
+               resp::compute::TooManyFrequencies(static_cast<int>(refs->second.size())));
+      }
+    }
+    if (refused == 0) return true;
+    if (refused == n) {
+      MSGPUT("No transfer function of the interface file can be stored");
+      Terminated();
+      MSGUSE(2);
+      return false;
+    }
+    MSGPUT("No transfer functions are stored at these headings");
     MSGUSE(2);
-    return false;
+    failed_ = true;
+    return true;
   }
 
   // Names the bodies and gives them the data sets after the COUNT ones
@@ -350,6 +386,9 @@ class FileRead {
       MSGPUT(" ");
       MSGUSE(0);
       if (!MakeDirectory(unit_, n, b.name)) return false;
+      // A body stored: a read that fails afterwards (a heading left out)
+      // is journaled, so that its replay stores the same.
+      rt::NoteChange();
       TRABOD(name, b.text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
              depth, st);
       if (st != 0) failed_ = true;

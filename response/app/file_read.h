@@ -37,7 +37,9 @@ void RIFPTB(int& status);
 // Fills the current directory (a new body's) from the open file: the BOD
 // record, the per-data-set settings, the wave directions, the first-order
 // transfer functions of the eight result kinds, sea surface elevations,
-// specific points and the second-order transfer functions. SPEEDS and
+// specific points and the second-order transfer functions. A heading whose
+// first-order references cannot be stored (resp::rif::HeadingTransferable;
+// FILE READ says so) is left out, the others are transferred. SPEEDS and
 // CONDS hold the NCOND forward speeds and condition numbers. STATUS 0; 1
 // (after a report naming the body) when its headings cannot be listed.
 void TRABOD(std::string_view name, std::string_view text, int body, int ncond, const float* speeds, const int* conds,

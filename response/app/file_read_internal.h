@@ -67,4 +67,11 @@ struct Index {
 };
 const Index& References();
 
+// Whether the first-order references of heading ID can be transferred: each
+// pairs it with one frequency, and they are at most kMaxFrequencies.
+bool HeadingTransferable(int id);
+
+// Degrees of a heading in RADIANS, as the transfer enters it.
+inline float Degrees(float radians) { return radians * 45.0f / 0.7853982f; }
+
 }  // namespace resp::rif

@@ -3,6 +3,7 @@
 #include "response/app/commands.h"
 #include "response/app/display.h"
 #include "response/app/file_read.h"
+#include "response/compute/frequency_rows.h"
 #include "runtime/registry/jumvel.h"
 
 namespace resp {
@@ -17,6 +18,7 @@ void InstallResponse() {
   AIRGCB(1, rt::AsRoutine(&PCPLOT), "PCPLOT");
   AIRGCB(1, rt::AsRoutine(&PCRUNF), "PCRUNF");
   AIRGCB(1, rt::AsRoutine(&PCDISF), "PCDISF");
+  compute::KeyFrequencyTables();
 }
 
 }  // namespace resp

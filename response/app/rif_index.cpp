@@ -130,4 +130,11 @@ const Index& References() {
   return b.index;
 }
 
+bool HeadingTransferable(int id) {
+  const Index& x = References();
+  if (x.bad_heading.count(id) != 0) return false;
+  const auto refs = x.by_heading.find(id);
+  return refs == x.by_heading.end() || refs->second.size() <= static_cast<std::size_t>(kMaxFrequencies);
+}
+
 }  // namespace resp::rif

@@ -23,6 +23,7 @@
 
 namespace {
 
+using resp::rif::Degrees;
 using resp::rif::Digits;
 using resp::rif::Read;
 using resp::rif::Rec;
@@ -88,8 +89,6 @@ struct Series {
   std::vector<float> frq, re, im;
 };
 
-float Degrees(float radians) { return radians * 45.0f / 0.7853982f; }
-
 // Stores the control record of NAME when it is new and the sorted values
 // of the heading and Froude number.
 void Store(const Component& c, const char* type, int cpx, float depth, const Series& s, float head, float froude) {
@@ -151,12 +150,10 @@ class KindTransfer {
     const resp::rif::Index& x = resp::rif::References();
     for (int c = 0; c < ncond; ++c) {
       for (const auto& [id, head] : headings) {
-        auto bad = x.bad_heading.find(id);
+        // A heading that cannot be transferred (FILE READ has said so) is
+        // left out; the others are transferred.
         auto refs = x.by_heading.find(id);
-        if (bad != x.bad_heading.end() ||
-            (refs != x.by_heading.end() && refs->second.size() > static_cast<std::size_t>(resp::rif::kMaxFrequencies)))
-          break;  // the remaining headings of this condition are left out
-        if (refs == x.by_heading.end()) continue;
+        if (!resp::rif::HeadingTransferable(id) || refs == x.by_heading.end()) continue;
         Heading(conds[c], froude[c], Degrees(head), refs->second);
       }
     }
@@ -485,8 +482,10 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
   SRTIDX(heads.data(), nh, idx.data());
   std::vector<std::pair<int, float>> sorted;
   for (int k = 0; k < nh; ++k) sorted.emplace_back(ids[idx[k] - 1], heads[idx[k] - 1]);
-  // A heading another body shares keeps the climate assigned to it.
-  for (const auto& [id, h] : sorted) EnterWaveDirection(Degrees(h), st);
+  // A heading another body shares keeps the climate assigned to it; one
+  // whose transfer functions cannot be stored is not entered.
+  for (const auto& [id, h] : sorted)
+    if (resp::rif::HeadingTransferable(id)) EnterWaveDirection(Degrees(h), st);
   SETCDR(dir, st);
 
   float lower = 1.0e8f, upper = 0.0f;

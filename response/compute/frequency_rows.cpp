@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "database/access/ds_access.h"
 #include "database/ds.h"
@@ -11,16 +11,11 @@
 #include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
 
 namespace resp::compute {
 
 namespace {
-
-std::string FrequencyText(float w) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(w));
-  return text;
-}
 
 // The identifiers of the field "TAB.FLD" KEY; false when it is not defined.
 bool Field(std::string_view key, int& tab, int& fld) {
@@ -57,55 +52,41 @@ bool HoldsPair(std::string_view name, float dir, float fro) {
 
 float FrequencyTolerance() { return RealSetting("TOLERANCE FR", 0.001f); }
 
-std::optional<float> RepeatedFrequency(std::vector<float> w, float tol) {
-  std::sort(w.begin(), w.end());
-  for (std::size_t i = 1; i < w.size(); ++i)
-    if (std::fabs(w[i] - w[i - 1]) <= tol) return w[i - 1];
-  return std::nullopt;
-}
+std::optional<float> RepeatedFrequency(std::vector<float> w, float tol) { return env::RepeatedKey(std::move(w), tol); }
 
-JoinedRows JoinTypedRows(const std::vector<KeyedRow>& stored, const std::vector<KeyedRow>& given, float tol) {
-  std::vector<bool> used(stored.size(), false), typed(given.size(), true);
-  for (std::size_t g = 0; g < given.size(); ++g) {
-    for (std::size_t s = 0; s < stored.size() && typed[g]; ++s) {
-      if (used[s] || !(stored[s] == given[g])) continue;
-      used[s] = true;
-      typed[g] = false;
-    }
-  }
-  JoinedRows out;
-  std::vector<float> typedW;
-  for (std::size_t g = 0; g < given.size(); ++g)
-    if (typed[g]) typedW.push_back(given[g].w);
-  out.repeated = RepeatedFrequency(typedW, tol);
-  if (out.repeated) return out;
-  std::vector<bool> replaced(given.size(), false);
-  for (std::size_t t = 0; t < given.size(); ++t) {
-    if (!typed[t]) continue;
-    std::optional<float> first;
-    for (std::size_t g = 0; g < given.size(); ++g) {
-      if (typed[g] || std::fabs(given[g].w - given[t].w) > tol) continue;
-      replaced[g] = true;
-      if (!first) first = given[g].w;
-    }
-    if (first) out.replaced.push_back(*first);
-  }
-  for (std::size_t g = 0; g < given.size(); ++g)
-    if (!replaced[g]) out.rows.push_back(given[g]);
-  return out;
-}
-
-void SayReplaced(const std::vector<float>& w) {
-  for (float f : w) {
-    MSGPUT("Row at " + FrequencyText(f) + " replaced");
-    MSGUSE(0);
-  }
-}
+void SayReplaced(const std::vector<float>& w) { env::SayReplaced(w, 3); }
 
 void RefuseRepeated(float w, std::initializer_list<std::string_view> then) {
-  MSGPUT("Frequency " + FrequencyText(w) + " is given twice");
-  for (std::string_view l : then) MSGPUT(l);
+  env::RefuseRepeated("Frequency", w, 3, then);
+}
+
+std::string HeadingText(std::string_view whose, float heading, std::optional<float> froude) {
+  std::string h = env::KeyText(heading, 2);
+  if (h.ends_with('0')) h.pop_back();
+  std::string at = std::string(whose) + ", heading " + h;
+  if (froude) at += ", Froude number " + env::KeyText(*froude, 4);
+  return at;
+}
+
+std::string TooManyFrequencies(int count) {
+  return std::to_string(count) + " frequencies, at most " + std::to_string(kMaxFrequencies) + " can be stored";
+}
+
+void RefuseTooMany(std::string_view whose, float heading, std::optional<float> froude, int count,
+                   std::string_view then) {
+  MSGPUT(HeadingText(whose, heading, froude) + ":");
+  MSGPUT(TooManyFrequencies(count));
+  MSGPUT(then);
   MSGUSE(2);
+}
+
+void KeyFrequencyTables() {
+  const auto frequency = [] { return static_cast<double>(FrequencyTolerance()); };
+  const auto run = [] { return static_cast<double>(kUserRowTolerance); };
+  ui::KeyTable({{"Freq", frequency, 3}}, {"RPart", "IPart"});
+  ui::KeyTable({{"Freq", frequency, 3}}, {"Dens"});
+  ui::KeyTable({{"UDir", run, 2}, {"UFreq", frequency, 3}}, {"Real", "Imag"});
+  ui::KeyTable({{"SFronu", run, 4}, {"SUDir", run, 2}, {"SUFreq", frequency, 3}}, {"SReal", "SImag"});
 }
 
 std::vector<KeyedRow> StoredRows(std::string_view name, float dir, float fro) {

@@ -1,23 +1,30 @@
 // Tables keyed by frequency (a response variable's values at one direction
 // and Froude number, the points of a user wave spectrum): each frequency
-// is held once within the setting "TOLERANCE FR". A row typed at the
-// frequency of a stored row replaces it; typed rows that repeat a
-// frequency are refused.
+// is held once within the setting "TOLERANCE FR" (the rules of
+// environment/keyed_rows.h), and a direction and Froude number hold at
+// most 201 frequencies, the record's limit.
 #pragma once
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "environment/keyed_rows.h"
+
 namespace resp::compute {
 
-// A row of a table keyed by frequency: the frequency W and its values A
-// and B (B 0 for a table of one value).
-struct KeyedRow {
-  float w = 0.0f, a = 0.0f, b = 0.0f;
-  bool operator==(const KeyedRow&) const = default;
-};
+using env::JoinedRows;
+using env::JoinTypedRows;
+using env::KeyedRow;
+
+// The frequencies a direction and Froude number hold at most.
+inline constexpr int kMaxFrequencies = 201;
+// The rows of a user-specified variable within this of each other in
+// direction and in Froude number are stored as one direction and Froude
+// number.
+inline constexpr float kUserRowTolerance = 0.01f;
 
 // The setting "TOLERANCE FR".
 float FrequencyTolerance();
@@ -26,25 +33,28 @@ float FrequencyTolerance();
 // none when each is there once.
 std::optional<float> RepeatedFrequency(std::vector<float> w, float tol);
 
-// The table a change leaves: GIVEN, the rows the command ends with, over
-// STORED, the rows it began from. A given row equal to a stored one (each
-// stored row counted once) is that stored row; any other was typed. Typed
-// rows within TOL of each other leave REPEATED at the lowest such
-// frequency (ROWS then empty). Otherwise ROWS are the given rows in their
-// order without the stored rows that a typed row lies within TOL of;
-// REPLACED holds, for each typed row that took the place of stored ones,
-// the frequency of the first of them.
-struct JoinedRows {
-  std::vector<KeyedRow> rows;
-  std::vector<float> replaced;
-  std::optional<float> repeated;
-};
-JoinedRows JoinTypedRows(const std::vector<KeyedRow>& stored, const std::vector<KeyedRow>& given, float tol);
-
 // "Row at 0.750 replaced", level 0, for each of the frequencies W.
 void SayReplaced(const std::vector<float>& w);
 // "Frequency 0.750 is given twice", the lines THEN, level 2.
 void RefuseRepeated(float w, std::initializer_list<std::string_view> then);
+
+// WHOSE ("Interface file", "Response variable UB") at HEADING (degrees, to
+// the hundredth without a trailing 0 of the hundredths) and Froude number
+// FROUDE when given: "Response variable UB, heading 180.0, Froude number
+// 0.1000".
+std::string HeadingText(std::string_view whose, float heading, std::optional<float> froude = std::nullopt);
+// COUNT frequencies told as more than a record holds: "202 frequencies, at
+// most 201 can be stored".
+std::string TooManyFrequencies(int count);
+// The lines of a user table or a change whose rows at HEADING (and FROUDE)
+// are more than a record holds: the heading, its count, then THEN; level 2.
+void RefuseTooMany(std::string_view whose, float heading, std::optional<float> froude, int count,
+                   std::string_view then);
+
+// Declares the tables keyed by frequency (ui::KeyTable): a variable's
+// values, a user spectrum's points, a user-specified variable's rows by
+// direction (and Froude number) and frequency.
+void KeyFrequencyTables();
 
 // The values of transfer function NAME stored at direction DIR (degrees)
 // and Froude number FRO, as rows; none, without a report, when it holds

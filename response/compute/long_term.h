@@ -8,6 +8,7 @@
 // every way out.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -58,8 +59,11 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
 // Expected damage per unit time of N cycles of Weibull-distributed ranges
 // (scale X, shape B) on the S-N curve PAR, OPT (two options of 20
 // characters or more, one after the other, OPTLEN each). IERR 0; 1 when
-// neither option begins "Ali" (no damage formed).
-void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr);
+// neither option begins "Ali" (no damage formed); 2 (3) when the gamma
+// functions of the first (second) segment's slope cannot be formed (no
+// damage formed; REPORT, when given, the gamma-function family's report).
+void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr,
+            std::string* report = nullptr);
 
 // ---- Speed reduction ----
 

@@ -205,7 +205,9 @@ std::string Unformed(Kind k, const Inputs& in, float v, const float* grid, float
   num::ErrorTrial trial;
   refused = !Evaluate(k, in, v, grid, s, par);
   std::string why;
-  if (k == Kind::kGamma && !trial.failed()) why = env::GammaFault(in.l, in.n, {&v, 1}, {grid, kGridPoints});
+  // Its responses take the moments 0 to 2 of a transfer function linear
+  // between its points (EFSMDR).
+  if (k == Kind::kGamma && !trial.failed()) why = env::GammaFault(in.l, in.n, {&v, 1}, {grid, kGridPoints}, 2, 1);
   if (trial.failed()) return trial.report();
   // The responses to a general gamma spectrum take its closed form, not
   // its ordinates.

@@ -139,14 +139,18 @@ void Refuse(std::initializer_list<const char*> lines, std::string_view field = {
 
 bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", FPadded(Trimmed(name), 8)); }
 
-// Whether user rows, ordered by Froude number, direction and frequency,
-// give one frequency twice at a direction and Froude number (runs as they
-// are stored); the first such frequency is reported.
-bool RepeatsAFrequency(const std::vector<float>& fro, const std::vector<float>& dir, const std::vector<float>& w) {
+// Whether user rows of variable NAME, ordered by Froude number, direction
+// and frequency, give one frequency twice at a direction and Froude number
+// (runs as they are stored), or more than a record holds; the first such
+// run is reported. SPEED: the rows give Froude numbers.
+bool RefusesRows(std::string_view name, bool speed, const std::vector<float>& fro, const std::vector<float>& dir,
+                 const std::vector<float>& w) {
   const float tol = resp::compute::FrequencyTolerance();
   for (std::size_t a = 0; a < w.size();) {
     std::size_t b = a + 1;
-    while (b < w.size() && std::fabs(fro[b] - fro[a]) <= 0.01f && std::fabs(dir[b] - dir[a]) <= 0.01f) ++b;
+    while (b < w.size() && std::fabs(fro[b] - fro[a]) <= resp::compute::kUserRowTolerance &&
+           std::fabs(dir[b] - dir[a]) <= resp::compute::kUserRowTolerance)
+      ++b;
     const std::optional<float> repeated = resp::compute::RepeatedFrequency(
         std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b)),
         tol);
@@ -155,6 +159,12 @@ bool RepeatsAFrequency(const std::vector<float>& fro, const std::vector<float>& 
       std::snprintf(at, sizeof at, "at wave direction %.2f and Froude number %.4f", static_cast<double>(dir[a]),
                     static_cast<double>(fro[a]));
       resp::compute::RefuseRepeated(*repeated, {at, "The variable is not stored"});
+      return true;
+    }
+    if (b - a > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
+      resp::compute::RefuseTooMany("Response variable " + Trimmed(name), dir[a],
+                                   speed ? std::optional<float>(fro[a]) : std::nullopt, static_cast<int>(b - a),
+                                   "The variable is not stored");
       return true;
     }
     a = b;
@@ -504,12 +514,14 @@ void RVUSER(std::string_view name, std::string_view descr, float depth, std::str
     }
     for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, o);
   }
-  if (RepeatsAFrequency(fro, dir, w)) return void(ierr = 1);
+  if (RefusesRows(name, speed, fro, dir, w)) return void(ierr = 1);
   if (!PutControl(name, speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", descr, 1, depth)) return void(ierr = 1);
   std::vector<float> distinct;
   for (std::size_t a = 0; a < m;) {
     std::size_t b = a + 1;
-    while (b < m && std::fabs(fro[b] - fro[a]) <= 0.01f && std::fabs(dir[b] - dir[a]) <= 0.01f) ++b;
+    while (b < m && std::fabs(fro[b] - fro[a]) <= resp::compute::kUserRowTolerance &&
+           std::fabs(dir[b] - dir[a]) <= resp::compute::kUserRowTolerance)
+      ++b;
     Values v;
     v.w.assign(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b));
     v.re.assign(re.begin() + static_cast<std::ptrdiff_t>(a), re.begin() + static_cast<std::ptrdiff_t>(b));
@@ -593,8 +605,10 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
     fro = *own;
   }
   std::vector<float> w, re, im;
-  if (!resp::compute::GetReal("WavDir", dir) || !ui::GetRealColumn("Freq", w, kGridPoints) ||
-      !ui::GetRealColumn("RPart", re, kGridPoints) || !ui::GetRealColumn("IPart", im, kGridPoints)) {
+  // The rows as given, beyond the limit too: rows typed at stored
+  // frequencies may bring them back within it.
+  if (!resp::compute::GetReal("WavDir", dir) || !ui::GetRealColumn("Freq", w, kMaxRows) ||
+      !ui::GetRealColumn("RPart", re, kMaxRows) || !ui::GetRealColumn("IPart", im, kMaxRows)) {
     return void(ierr = 1);
   }
   dir = NamedDirection(p.dirs, dir);
@@ -611,6 +625,12 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
                                                                   resp::compute::FrequencyTolerance());
   if (joined.repeated) {
     resp::compute::RefuseRepeated(*joined.repeated, {"The response variable is not changed"});
+    return void(ierr = 1);
+  }
+  if (joined.rows.size() > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
+    resp::compute::RefuseTooMany("Response variable " + Trimmed(name), dir,
+                                 p.fros.size() > 1 ? std::optional<float>(fro) : std::nullopt,
+                                 static_cast<int>(joined.rows.size()), "The response variable is not changed");
     return void(ierr = 1);
   }
   std::stable_sort(joined.rows.begin(), joined.rows.end(), [](const auto& a, const auto& b) { return a.w < b.w; });

@@ -11,6 +11,7 @@
 #include "environment/helpers.h"
 #include "environment/sn_curves.h"
 #include "numerics/gamma.h"
+#include "numerics/machine.h"
 #include "response/compute/compute_internal.h"
 #include "response/compute/long_term.h"
 #include "response/compute/longterm_internal.h"
@@ -220,7 +221,8 @@ void CREWOR(std::string_view action, int& status) {
   resp::compute::EndRequest();
 }
 
-void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr) {
+void DAMGAM(float x, float b, float n, const float* par, const char* opt, int optlen, float& damage, int& ierr,
+            std::string* report) {
   ierr = 0;
   damage = 0.0f;
   const std::string t1(opt, 3), t2(opt + optlen, 3);
@@ -231,14 +233,28 @@ void DAMGAM(float x, float b, float n, const float* par, const char* opt, int op
   const double lx = std::log(static_cast<double>(x)), ln10 = std::log(10.0);
   const double z = std::pow(s0 / x, static_cast<double>(b));
   const double k0 = std::exp(m0 * lx - loga0 * ln10);
-  double d = 0.0;
-  if (a1 && a2) {
-    d = k0 * DGAMIC(1.0 + m0 / b, 0.0);
-  } else if (t1 == "Hor" && a2) {
-    d = k0 * DGAMIC(1.0 + m0 / b, z);
-  } else {
-    const double k1 = std::exp(m1 * lx - loga1 * ln10);
-    d = k0 * DGAMIC(1.0 + m0 / b, z) + k1 * (DGAMIC(1.0 + m1 / b, 0.0) - DGAMIC(1.0 + m1 / b, z));
+  // Each segment's gamma functions in a trial of their own: a slope the
+  // family cannot evaluate forms no damage.
+  const auto segment = [&](int code, const auto& gammas, double& g) {
+    num::ErrorTrial trial(num::ErrorTrial::Warnings::kDeliver);
+    g = gammas();
+    if (!trial.failed()) return true;
+    if (report != nullptr) *report = trial.report();
+    ierr = code;
+    return false;
+  };
+  const bool one = a1 && a2;
+  double g0 = 0.0;
+  if (!segment(
+          2, [&] { return DGAMIC(1.0 + m0 / b, one ? 0.0 : z); }, g0))
+    return;
+  double d = k0 * g0;
+  if (!one && !(t1 == "Hor" && a2)) {
+    double g1 = 0.0;
+    if (!segment(
+            3, [&] { return DGAMIC(1.0 + m1 / b, 0.0) - DGAMIC(1.0 + m1 / b, z); }, g1))
+      return;
+    d += std::exp(m1 * lx - loga1 * ln10) * g1;
   }
   damage = static_cast<float>(n * d);
 }
@@ -324,7 +340,22 @@ void LTFCMP(std::string_view resp, std::string_view snc, int ndir, const float* 
         const float n = t >= toltz && t > 0.0f ? 1.0f / t : 0.0f;
         float damage = 0.0f;
         int e = 0;
-        DAMGAM(x, 2.0f, n, par.data(), opt.data(), 72, damage, e);
+        std::string report;
+        DAMGAM(x, 2.0f, n, par.data(), opt.data(), 72, damage, e, &report);
+        if (e == 2 || e == 3) {
+          MSGPUT("S-N curve");
+          MSGATX(1, Trimmed(snc));
+          MSGATX(1, "of slope");
+          MSGARE(1, par[e == 2 ? 0 : 4], "Pretty", 0);
+          MSGATX(1, "cannot be evaluated in the long term fatigue of");
+          MSGATX(1, Trimmed(resp));
+          MSGATX(0, ":");
+          MSGATX(1, report + ".");
+          MSGPUT("No long term fatigue is computed for $$$$$$$$");
+          MSGTXT(Trimmed(resp));
+          MSGUSE(2);
+          return dropped();
+        }
         if (!std::isfinite(damage)) {
           MSGPUT("The fatigue damage of $$$$$$$$ overflows in direction $$$$F$$");
           MSGTXT(Trimmed(resp));

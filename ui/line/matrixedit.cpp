@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/appif.h"
@@ -87,6 +88,65 @@ std::vector<bool> Named(MenuItem* m, size_t k, const std::string& given) {
     named[r] = WfHasWildcard(given.c_str()) ? WfWildMatch(given.c_str(), values[r].c_str(), 0) != 0
                                             : WfStrEqNoCase(given.c_str(), values[r].c_str()) != 0;
   return named;
+}
+
+// The tables keyed by their first columns (ui::KeyTable).
+struct KeyedTable {
+  std::vector<ui::KeyColumn> keys;
+  FiTextList idents;  // of every column
+};
+std::vector<KeyedTable>& KeyedTables() {
+  static std::vector<KeyedTable> t;
+  return t;
+}
+
+const KeyedTable* KeysOf(const MenuItem* m) {
+  for (const KeyedTable& t : KeyedTables())
+    if (t.idents == m->idents) return &t;
+  return nullptr;
+}
+
+// The rows of a keyed table whose keys the given row names: a wildcard by
+// its match, a number within the key's tolerance.
+std::vector<size_t> RowsAt(MenuItem* m, const KeyedTable& t, const FiTextList& row) {
+  std::vector<size_t> rows;
+  for (size_t r = 0; r < RowCount(m); ++r) {
+    bool at = true;
+    for (size_t k = 0; k < t.keys.size() && at; ++k) {
+      const std::string& stored = m->columnValues[k][r];
+      double a = 0, b = 0;
+      if (WfHasWildcard(row[k].c_str()))
+        at = WfWildMatch(row[k].c_str(), stored.c_str(), 0) != 0;
+      else
+        at = WfTextToDbl(row[k].c_str(), a) && WfTextToDbl(stored.c_str(), b) &&
+             std::fabs(a - b) <= t.keys[k].tolerance();
+    }
+    if (at) rows.push_back(r);
+  }
+  return rows;
+}
+
+// The keys of the given row as told: "0.750", "30.00 0.750".
+std::string KeysText(const KeyedTable& t, const FiTextList& row) {
+  std::string text;
+  for (size_t k = 0; k < t.keys.size(); ++k) {
+    std::string told = row[k];
+    double v = 0;
+    if (!WfHasWildcard(told.c_str()) && WfTextToDbl(told.c_str(), v)) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%.*f", t.keys[k].decimals, v);
+      told = b;
+    }
+    text += (k > 0 ? " " : "") + told;
+  }
+  return text;
+}
+
+// The EXCLUDEs of a keyed table that removed nothing since the table was
+// taken up: each fails the command once the table is complete.
+std::map<MenuItem*, int>& Unmatched() {
+  static std::map<MenuItem*, int> m;
+  return m;
 }
 
 // The rows that the given row names in every column.
@@ -249,7 +309,14 @@ int ApplyRow(MenuItem* m, XState& s, const FiTextList& row) {
   const size_t rows = RowCount(m);
   switch (s.action) {
     case kXaExclude: {
-      const std::vector<size_t> hits = MatchingRows(m, row);
+      // A keyed table removes the rows at the keys typed, and says when
+      // there is none.
+      const KeyedTable* keyed = KeysOf(m);
+      const std::vector<size_t> hits = keyed ? RowsAt(m, *keyed, row) : MatchingRows(m, row);
+      if (keyed && hits.empty()) {
+        Say(102, "No row at " + KeysText(*keyed, row) + "\n");
+        ++Unmatched()[m];
+      }
       for (auto r = hits.rbegin(); r != hits.rend(); ++r) {
         EraseRow(m, *r);
         if (s.position > static_cast<int>(*r) + 1) --s.position;
@@ -545,8 +612,16 @@ int MatrixToken(MenuItem* m, XState& s, FiToken& token) {
 int MatrixInput(MenuItem* m, FiToken& token) {
   if (Columns(m).empty()) return Refuse("Cannot understand: " + token.typed + ".\n");
   XState& s = States()[m];
+  // A table taken up anew has no EXCLUDE of before.
+  if (s.closed && s.action == kXaNone && s.column == 0 && !s.group && !s.posWanted) Unmatched().erase(m);
   const XState before = s;
   const int r = MatrixToken(m, s, token);
+  if (r == kInComplete) {
+    // The table is taken (not left with .. or <<<): an EXCLUDE that found
+    // no row of a keyed table fails the command.
+    if (Unmatched()[m] > 0 && token.kind != kTkAbort && token.kind != kTkBack) rt::CountFailure();
+    Unmatched().erase(m);
+  }
   if (r != kInRefused) return r;
   // A refused token leaves the table as it stood: the action it made
   // current for itself is not, and an answer in parentheses may follow. A
@@ -756,6 +831,18 @@ void MatrixJournal(MenuItem* m) {
   FiJnlLog(kTkClose, ")", m);
 }
 
-void ResetMatrixEditForTests() { States().clear(); }
+void ResetMatrixEditForTests() {
+  States().clear();
+  Unmatched().clear();
+}
 
 }  // namespace ui::line
+
+void ui::KeyTable(std::vector<KeyColumn> keys, std::vector<std::string> others) {
+  ui::line::KeyedTable t{std::move(keys), {}};
+  for (const KeyColumn& k : t.keys) t.idents.push_back(k.ident);
+  t.idents.insert(t.idents.end(), others.begin(), others.end());
+  auto& all = ui::line::KeyedTables();
+  std::erase_if(all, [&](const ui::line::KeyedTable& e) { return e.idents == t.idents; });
+  all.push_back(std::move(t));
+}

@@ -1,8 +1,9 @@
-// Gamma-function tables of a gamma-form spectrum and the step timing.
+// Moment tables of a gamma-form spectrum and the step timing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "fatigue/core/session.h"
@@ -14,44 +15,39 @@
 
 namespace {
 
-// The integral from X to infinity of t^(A-1) e^-t by Simpson's rule on
-// t = X + s / (1 - s), independently of the library's series.
-double UpperGamma(double a, double x) {
+// The integral of F over [LO, HI] by Simpson's rule on 200000 panels.
+double Simpson(const std::function<double(double)>& f, double lo, double hi) {
   const int n = 200000;
-  auto f = [&](double s) {
-    if (s >= 1) return 0.0;
-    const double t = x + s / (1 - s);
-    return std::pow(t, a - 1) * std::exp(-t) / ((1 - s) * (1 - s));
-  };
-  const double h = 1.0 / n;
-  double sum = f(0) + f(1);
-  for (int i = 1; i < n; ++i) sum += f(i * h) * (i % 2 ? 4 : 2);
+  const double h = (hi - lo) / n;
+  double sum = f(lo) + f(hi);
+  for (int i = 1; i < n; ++i) sum += f(lo + i * h) * (i % 2 ? 4 : 2);
   return sum * h / 3;
 }
 
-TEST(GammaTables, PiersonMoskowitzFormGivesTheGammaFunctionValues) {
+TEST(GammaTables, IntegralsOfTheDensityOverEachIntervalAndTheTail) {
   const int f = 4, m = 4, p = 2;
   const double l = 5, n = 4, b = 1.25;
   const std::vector<double> w = {0.0, 0.3, 0.6, 0.9, 1.2};
-  std::vector<double> tc(20, -9), tt(20, -9), ti(8 * f, -9);
-  SFGAMF(m, f, p, l, n, w.data(), b, tc.data(), tt.data(), ti.data());
-  EXPECT_DOUBLE_EQ(tc[0 + 5 * 1], 1.0);                 // Gamma(2)
-  EXPECT_NEAR(tc[1 + 5 * 1], 0.919062527, 1e-9);        // Gamma(1.75)
-  EXPECT_NEAR(tc[4 + 5 * 2], std::tgamma(2.0), 1e-12);  // Gamma(1 - 1 + 2)
-  for (int i = 0; i <= m; ++i) EXPECT_EQ(tc[static_cast<size_t>(i)], 0.0);
-  EXPECT_EQ(tc[0 + 5 * 3], -9.0);  // beyond the interpolation order: untouched
-  // The tail at the last frequency and the interval values, among them the
-  // non-positive first arguments (L - m) / N for m = 5, 6, 7.
-  const double t = b * std::pow(w[4], -n);
-  EXPECT_NEAR(tt[2 + 5 * 1], UpperGamma((l - 1 - 2) / n + 1, t), 1e-7);
+  std::vector<double> tt(20, -9), ti(8 * f, -9);
+  SFGAMF(m, f, p, l, n, w.data(), b, tt.data(), ti.data());
+  auto density = [&](double x, int j) { return x > 0 ? std::pow(x, j - l) * std::exp(-b * std::pow(x, -n)) : 0.0; };
   for (int k = 1; k <= f; ++k) {
-    const double u = b * std::pow(w[static_cast<size_t>(k)], -n);
-    for (int mm = 1; mm <= m + p + 1; ++mm) {
-      const double want = UpperGamma((l - mm) / n, u);
-      EXPECT_NEAR(ti[static_cast<size_t>((mm - 1) + 8 * (k - 1))], want, 1e-7 * std::max(1.0, want))
-          << "m " << mm << " k " << k;
+    for (int j = 0; j <= m + p; ++j) {
+      const double want =
+          Simpson([&](double x) { return density(x, j); }, w[static_cast<size_t>(k - 1)], w[static_cast<size_t>(k)]);
+      EXPECT_NEAR(ti[static_cast<size_t>(j + 8 * (k - 1))], want, 1e-9 * want) << "j " << j << " k " << k;
     }
     EXPECT_EQ(ti[static_cast<size_t>(7 + 8 * (k - 1))], -9.0);  // row 8 is not used
+  }
+  // The tail of w^j (w / W(F))^(-qN), on t = 1 / w.
+  for (int j = 0; j <= m; ++j) {
+    EXPECT_EQ(tt[static_cast<size_t>(j)], 0.0);
+    for (int q = 1; q <= p; ++q) {
+      const double want = Simpson(
+          [&](double t) { return t > 0 ? density(1 / t, j) * std::pow(t * w[4], q * n) / (t * t) : 0.0; }, 0, 1 / w[4]);
+      EXPECT_NEAR(tt[static_cast<size_t>(j + 5 * q)], want, 1e-9 * want) << "j " << j << " q " << q;
+    }
+    EXPECT_EQ(tt[static_cast<size_t>(j + 15)], -9.0);  // beyond the interpolation order: untouched
   }
 }
 
@@ -62,16 +58,16 @@ void MessagesToStandardError() {
 }
 
 TEST(GammaTables, LimitsStopTheProgramWithTheirMessage) {
-  std::vector<double> w(200, 1.0), tc(20), tt(20), ti(8 * 200);
+  std::vector<double> w(200, 1.0), tt(20), ti(8 * 200);
   auto call = [&](int m, int f, int p) {
     MessagesToStandardError();
-    SFGAMF(m, f, p, 5, 4, w.data(), 1, tc.data(), tt.data(), ti.data());
+    SFGAMF(m, f, p, 5, 4, w.data(), 1, tt.data(), ti.data());
   };
   EXPECT_EXIT(call(4, 121, 2), testing::ExitedWithCode(1), "TO MANY FREQUENCIES 121.*\n.*LIMITATION IS 120");
   EXPECT_EXIT(call(5, 10, 2), testing::ExitedWithCode(1), "TO HIGH ORDER OF SPECTRAL MOMENTS  5");
   EXPECT_EXIT(call(4, 10, 4), testing::ExitedWithCode(1), "REMEDY : CHANGE MXPOL IN SFGAMF");
   // The frequency count of the environment is accepted in full.
-  SFGAMF(4, 120, 2, 5, 4, w.data(), 1, tc.data(), tt.data(), ti.data());
+  SFGAMF(4, 120, 2, 5, 4, w.data(), 1, tt.data(), ti.data());
 }
 
 float clock_now = 0;

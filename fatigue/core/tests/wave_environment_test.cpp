@@ -92,9 +92,9 @@ TEST_F(Waves, PutStoresTheRunAndGetReproducesIt) {
   EXPECT_EQ(e.same_statistics, 0);
   // Gamma form for PM (and for the missing shape), none for JONSWAP.
   EXPECT_EQ(e.gamma_l[0], 5);
-  EXPECT_DOUBLE_EQ(WaveEnv().tc(0, 1, 1), 1.0);
+  EXPECT_GT(WaveEnv().ti(1, 1, 1), 0.0);
   EXPECT_EQ(e.gamma_l[1], 0);
-  EXPECT_EQ(WaveEnv().tc(0, 1, 2), 0.0);
+  EXPECT_EQ(WaveEnv().ti(1, 1, 2), 0.0);
   EXPECT_EQ(e.gamma_n[2], 4);
   float area = 0;
   for (int g = 1; g < e.NGRID; ++g) area += WaveEnv().spectrum(g, 1) * (e.omega_grid[1] - e.omega_grid[0]);

@@ -21,6 +21,7 @@
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
 #include "dhs/dhs.h"
+#include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/phase.h"
@@ -30,7 +31,6 @@
 #include "fatigue/engine/work_arrays.h"
 #include "interface_files/tests/kif_fixture.h"
 #include "interface_files/toolkit/kif_toolkit.h"
-#include "numerics/gamma.h"
 #include "runtime/messages/messag.h"
 #include "runtime/system/output.h"
 #include "runtime/system/units.h"
@@ -217,7 +217,7 @@ BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);
 struct Environment {
   std::vector<float> prob, omega, grid, spectrum, hs, sp, weight;
   std::vector<int> used, cls, pair, dir, cases;
-  std::vector<double> table, gl = {5}, gn = {4}, gk, gb, tc, tt, ti;
+  std::vector<double> table, gl = {5}, gn = {4}, gk, gb, tt, ti;
   sf::WaveView v;
   Environment() {
     const double a = 5, n = 4, k = std::pow(2 * M_PI / 8, 4) / (4 * M_PI), b = std::pow(2 * M_PI / 8, 4) / M_PI;
@@ -228,14 +228,8 @@ struct Environment {
       grid.push_back(0.25f + 1.5f * g / 200);
       spectrum.push_back(static_cast<float>(k * std::pow(grid.back(), -5) * std::exp(-b * std::pow(grid.back(), -4))));
     }
-    tc.resize(20), tt.resize(20), ti.resize(8 * kFrequencies);
-    for (int i = 0; i <= 4; ++i)
-      for (int q = 0; q <= 3; ++q) {
-        tc[i + 5 * q] = q == 0 ? 0 : DGAMMA((a - 1 - i) / n + q);
-        tt[i + 5 * q] = DGAMIC((a - 1 - i) / n + q, b * std::pow(table[kFrequencies], -n));
-      }
-    for (int f = 1; f <= kFrequencies; ++f)
-      for (int j = 1; j <= 8; ++j) ti[(j - 1) + 8 * (f - 1)] = DGAMIC((a - j) / n, b * std::pow(table[f], -n));
+    tt.resize(20), ti.resize(8 * kFrequencies);
+    SFGAMF(4, kFrequencies, 2, a, n, table.data(), b, tt.data(), ti.data());
     for (int d = 1; d <= kDirections; ++d) {
       prob.push_back(1.0f / kDirections), used.push_back(d);
       for (int e = 1; e <= kDirections; ++e) weight.push_back(d == e ? 1.0f : 0.0f);
@@ -251,7 +245,7 @@ struct Environment {
     v.dir_probability = prob.data(), v.dir_used_number = used.data(), v.omega = omega.data();
     v.omega_table = table.data(), v.grid = grid.data(), v.unit_spectrum = spectrum.data();
     v.gamma_l = gl.data(), v.gamma_n = gn.data(), v.gamma_k = gk.data(), v.gamma_b = gb.data();
-    v.gamma_complete = tc.data(), v.gamma_tail = tt.data(), v.gamma_interval = ti.data();
+    v.gamma_tail = tt.data(), v.gamma_interval = ti.data();
     v.sea_hs = hs.data(), v.sea_probability = sp.data(), v.sea_class = cls.data(), v.sea_pair = pair.data();
     v.sea_dir = dir.data(), v.pair_weight = weight.data(), v.result_case = cases.data();
     v.equal_frequencies = true;
@@ -341,14 +335,8 @@ void BM_ComputePerElement(benchmark::State& state) {
   const double a = 5, n = 4, kk = std::pow(2 * M_PI / 8, 4) / (4 * M_PI), b = std::pow(2 * M_PI / 8, 4) / M_PI;
   std::vector<double> om(kFrequencies + 1), y(kFrequencies + 1), coef(4 * (kFrequencies + 2));
   for (int f = 1; f <= kFrequencies; ++f) om[f] = 0.2 + 0.05 * f;
-  std::vector<double> tc(20), tt(20), ti(8 * kFrequencies);
-  for (int i = 0; i <= 4; ++i)
-    for (int q = 0; q <= 3; ++q) {
-      tc[i + 5 * q] = q == 0 ? 0 : DGAMMA((a - 1 - i) / n + q);
-      tt[i + 5 * q] = DGAMIC((a - 1 - i) / n + q, b * std::pow(om[kFrequencies], -n));
-    }
-  for (int f = 1; f <= kFrequencies; ++f)
-    for (int j = 1; j <= 8; ++j) ti[(j - 1) + 8 * (f - 1)] = DGAMIC((a - j) / n, b * std::pow(om[f], -n));
+  std::vector<double> tt(20), ti(8 * kFrequencies);
+  SFGAMF(4, kFrequencies, 2, a, n, om.data(), b, tt.data(), ti.data());
   const float par[10] = {3, 50, 0, 12.0f, 5, 0, 0, 15.39794f, 0, 0};
   std::int64_t positions = 0;
   for (auto _ : state) {
@@ -377,7 +365,7 @@ void BM_ComputePerElement(benchmark::State& state) {
         SFINTP(n, 2, kFrequencies, om.data(), y.data(), coef.data());
         for (int o : {0, 2, 4}) {
           double r = 0;
-          SFSPCL(r, o, 4, a, n, 2, kFrequencies, kk, b, coef.data(), tc.data(), tt.data(), ti.data());
+          SFSPCL(r, o, 4, 2, kFrequencies, kk, coef.data(), tt.data(), ti.data());
           m[o / 2] += r;
         }
       }

@@ -20,7 +20,7 @@ namespace {
 struct Env {
   std::vector<float> prob = {0.6f, 0.4f}, omega, grid, spectrum, hs, sp, weight;
   std::vector<int> used = {1, 2}, cls, pair, dir;
-  std::vector<double> table, gl = {5}, gn = {4}, gk, gb, tc, tt, ti;
+  std::vector<double> table, gl = {5}, gn = {4}, gk, gb, tt, ti;
   sf::WaveView v;
 
   explicit Env(bool gamma, bool cross = false) {
@@ -38,15 +38,9 @@ struct Env {
       const double x = grid.back();
       spectrum.push_back(static_cast<float>(k * std::pow(x, -5) * std::exp(-b * std::pow(x, -4))));
     }
-    tc.assign(20, 0);
     tt.assign(20, 0);
-    for (int i = 0; i <= 4; ++i)
-      for (int q = 1; q <= 3; ++q) {
-        tc[i + 5 * q] = DGAMMA((5.0 - 1 - i) / 4 + q);
-        tt[i + 5 * q] = DGAMIC((5.0 - 1 - i) / 4 + q, b * std::pow(table[10], -4));
-      }
-    for (int f = 1; f <= 10; ++f)
-      for (int j = 1; j <= 8; ++j) ti.push_back(DGAMIC((5.0 - j) / 4, b * std::pow(table[f], -4)));
+    ti.assign(80, 0);
+    SFGAMF(4, 10, 2, 5, 4, table.data(), b, tt.data(), ti.data());
     weight = {1, cross ? 0.5f : 0.0f, 0, 1};
     v.NDIR = 2, v.NDIRP = 2, v.NOMG = 10, v.NGRID = 201, v.NDSP = 2, v.NTSP = 1;
   }
@@ -58,7 +52,7 @@ struct Env {
     v.dir_probability = prob.data(), v.dir_used_number = used.data(), v.omega = omega.data();
     v.omega_table = table.data(), v.grid = grid.data(), v.unit_spectrum = spectrum.data();
     v.gamma_l = gl.data(), v.gamma_n = gn.data(), v.gamma_k = gk.data(), v.gamma_b = gb.data();
-    v.gamma_complete = tc.data(), v.gamma_tail = tt.data(), v.gamma_interval = ti.data();
+    v.gamma_tail = tt.data(), v.gamma_interval = ti.data();
     v.sea_hs = hs.data(), v.sea_probability = sp.data(), v.sea_class = cls.data(), v.sea_pair = pair.data();
     v.sea_dir = dir.data(), v.pair_weight = weight.data();
     sf::Wave() = v;

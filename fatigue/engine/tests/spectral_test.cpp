@@ -8,30 +8,23 @@
 #include <functional>
 #include <vector>
 
+#include "fatigue/core/wave_environment.h"
 #include "numerics/gamma.h"
 #include "testing/message_capture.h"
 
 namespace {
 
-// Gamma tables of the spectrum K w^-A exp(-B w^-N) over W(0..NF), laid out
-// as SFSPCL reads them.
+// The tables of the spectrum K w^-A exp(-B w^-N) over W(0..NF), as a run
+// forms them.
 struct Tables {
-  std::vector<double> tc = std::vector<double>(20), tt = std::vector<double>(20), ti;
+  std::vector<double> tt = std::vector<double>(20), ti;
 };
 
 Tables GammaTables(double a, double n, double b, const std::vector<double>& w) {
   const int nf = static_cast<int>(w.size()) - 1;
   Tables t;
-  const double tf = b * std::pow(w[nf], -n);
-  for (int i = 0; i <= 4; ++i)
-    for (int q = 0; q <= 3; ++q) {
-      const double arg = (a - 1 - i) / n + q;
-      t.tc[i + 5 * q] = q == 0 ? 0 : DGAMMA(arg);
-      t.tt[i + 5 * q] = DGAMIC(arg, tf);
-    }
   t.ti.assign(static_cast<size_t>(8 * nf), 0.0);
-  for (int k = 1; k <= nf; ++k)
-    for (int j = 1; j <= 8; ++j) t.ti[(j - 1) + 8 * (k - 1)] = DGAMIC((a - j) / n, b * std::pow(w[k], -n));
+  SFGAMF(4, nf, 2, a, n, w.data(), b, t.tt.data(), t.ti.data());
   return t;
 }
 
@@ -62,7 +55,7 @@ double Moment(const Pm& pm, const std::vector<double>& w, std::vector<double> y,
   SFINTP(pm.n, 2, nf, ww.data(), y.data(), coef.data());
   const Tables t = GammaTables(pm.a, pm.n, pm.b, w);
   double res = 0;
-  SFSPCL(res, m, 4, pm.a, pm.n, 2, nf, pm.k, pm.b, coef.data(), t.tc.data(), t.tt.data(), t.ti.data());
+  SFSPCL(res, m, 4, 2, nf, pm.k, coef.data(), t.tt.data(), t.ti.data());
   return res;
 }
 
@@ -99,7 +92,7 @@ TEST(ClosedFormMoments, AgreeWithQuadratureOfTheInterpolant) {
     SFINTP(pm.n, 2, nf, ww.data(), yy.data(), coef.data());
     std::vector<std::array<double, 3>> poly(static_cast<size_t>(nf + 1));
     for (int r = 1; r <= nf; ++r)
-      for (int q = 0; q < 3; ++q) poly[r][q] = coef[q + 4 * r] + (r > 1 ? poly[r - 1][q] : 0);
+      for (int q = 0; q < 3; ++q) poly[r][q] = coef[q + 4 * r];
     const double* tail = &coef[4 * (nf + 1)];
     for (int m : {0, 1, 2, 4}) {
       double quad = 0;
@@ -109,9 +102,10 @@ TEST(ClosedFormMoments, AgreeWithQuadratureOfTheInterpolant) {
         };
         quad += Simpson(f, w[r - 1], w[r], 1e-14);
       }
-      // The tail in u = w^-n, integrated over w from the last frequency.
+      // The tail in v = (w / W(NF))^-n, integrated over w from the last
+      // frequency.
       auto ft = [&](double x) {
-        const double u = std::pow(x, -pm.n);
+        const double u = std::pow(x / w[nf], -pm.n);
         return (tail[1] * u + tail[2] * u * u) * std::pow(x, m) * pm.S(x);
       };
       for (double lo = w[nf]; lo < 1e7; lo *= 2) quad += Simpson(ft, lo, 2 * lo, 1e-15);

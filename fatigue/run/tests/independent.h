@@ -1,7 +1,8 @@
 // An independent computation of the fatigue check of the example model,
 // from the formulas rather than from the engine: the spectral moments of the
 // interpolated squared transfer function against each sea state's
-// Pierson-Moskowitz spectrum by quadrature, the directional spreading by
+// Pierson-Moskowitz (or general gamma) spectrum by quadrature, the
+// directional spreading by
 // cosine-power cells, and the narrow-band damage by quadrature of the
 // Rayleigh distribution of stress ranges over the S-N curve. The stress
 // amplitude at each frequency is the largest response the phase search
@@ -132,19 +133,34 @@ inline double Parabola(double x, double x0, double x1, double x2, double y0, dou
          y2 * (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1));
 }
 
+// The general gamma spectrum A w^-L exp(-B w^-N) of unit significant
+// height and zero-crossing period TZ: m0 = 1/16 and 2 pi sqrt(m0 / m2) =
+// TZ (L 5 and N 4: Pierson-Moskowitz), at X; its constants from the
+// logarithms of the gamma functions.
+inline double GammaSpectrum(double x, double tz, double l, double n) {
+  if (x <= 0) return 0.0;
+  const double lw = std::log(2 * kPi / tz), g1 = std::lgamma((l - 1) / n), g3 = std::lgamma((l - 3) / n);
+  const double la = std::log(n / 16) + (l - 1) * lw + (l - 3) / 2 * g1 - (l - 1) / 2 * g3;
+  const double lb = n * lw + n / 2 * (g1 - g3);
+  return std::exp(la - l * std::log(x) - std::exp(lb - n * std::log(x)));
+}
+
 // The moment of order M of the squared transfer function Y at the
 // frequencies W, interpolated piecewise by parabolas (the mean of the two
-// through neighbouring points inside, a parabola in w^-4 through zero
-// beyond the last frequency), against the Pierson-Moskowitz spectrum of
-// unit significant height and zero-crossing period TZ, from 0 to infinity.
-inline double Moment(const std::vector<double>& w0, const std::vector<double>& y0, double tz, int m) {
+// through neighbouring points inside, a parabola in w^-N through zero
+// beyond the last frequency), against the general gamma spectrum (L, N;
+// Pierson-Moskowitz by default) of unit significant height and
+// zero-crossing period TZ, from 0 to infinity. The steeper the spectrum,
+// the more pieces the quadrature takes.
+inline double Moment(const std::vector<double>& w0, const std::vector<double>& y0, double tz, int m, double l = 5,
+                     double ng = 4) {
   const Gauss& gauss = Quadrature();
   std::vector<double> w = {0}, y = {0};
   w.insert(w.end(), w0.begin(), w0.end());
   y.insert(y.end(), y0.begin(), y0.end());
   const int n = static_cast<int>(w0.size());
-  const double k = std::pow(2 * kPi / tz, 4) / (4 * kPi), b = std::pow(2 * kPi / tz, 4) / kPi;
-  const auto spectrum = [&](double x) { return x <= 0 ? 0.0 : k * std::pow(x, -5) * std::exp(-b * std::pow(x, -4)); };
+  const int steep = static_cast<int>(std::ceil(std::max(ng, l) / 8));
+  const auto spectrum = [&](double x) { return GammaSpectrum(x, tz, l, ng); };
   double sum = 0;
   for (int r = 1; r <= n; ++r) {
     const auto yi = [&](double x) {
@@ -154,17 +170,18 @@ inline double Moment(const std::vector<double>& w0, const std::vector<double>& y
               Parabola(x, w[r - 1], w[r], w[r + 1], y[r - 1], y[r], y[r + 1])) /
              2;
     };
-    sum += gauss.Integrate([&](double x) { return yi(x) * spectrum(x) * std::pow(x, m); }, w[r - 1], w[r]);
+    sum += gauss.Integrate([&](double x) { return yi(x) * spectrum(x) * std::pow(x, m); }, w[r - 1], w[r], 16 * steep);
   }
-  // The tail in t = 1/w.
-  const double u1 = std::pow(w[n - 1], -4), u2 = std::pow(w[n], -4);
+  // The tail in t = 1/w, the parabola in (w / W(n))^-N (the same curve as
+  // in w^-N).
+  const double u1 = std::pow(w[n - 1] / w[n], -ng);
   const auto tail = [&](double t) {
     if (t <= 0) return 0.0;
-    const double u = std::pow(t, 4);
-    const double yt = Parabola(u, 0, u1, u2, 0, y[n - 1], y[n]);
+    const double u = std::pow(t * w[n], ng);
+    const double yt = Parabola(u, 0, u1, 1, 0, y[n - 1], y[n]);
     return yt * spectrum(1 / t) * std::pow(t, -m) / (t * t);
   };
-  sum += gauss.Integrate(tail, 0, 1 / w[n], 32);
+  sum += gauss.Integrate(tail, 0, 1 / w[n], 32 * steep);
   return sum;
 }
 
@@ -227,11 +244,13 @@ struct SeaState {
 };
 
 // The wave climate: the cells on every direction of the model with the
-// direction's probability, spread by cos^POWER (0: long-crested).
+// direction's probability, spread by cos^POWER (0: long-crested), each of
+// the general gamma spectrum of L and N (Pierson-Moskowitz by default).
 struct Climate {
   std::vector<SeaState> cells;
   std::vector<double> direction_probability;  // per direction of the model
   int power = 0;
+  double l = 5, n = 4;
 };
 
 struct Expected {
@@ -269,7 +288,8 @@ inline Expected Check(const example::ModelOptions& o, const Climate& climate, co
       const double amplitude = r.amplitude(static_cast<int>(d), q);
       y.push_back(amplitude * amplitude);
     }
-    for (const SeaState& c : climate.cells) unit[d].push_back({Moment(w, y, c.tz, 0), Moment(w, y, c.tz, 2)});
+    for (const SeaState& c : climate.cells)
+      unit[d].push_back({Moment(w, y, c.tz, 0, climate.l, climate.n), Moment(w, y, c.tz, 2, climate.l, climate.n)});
   }
   for (size_t d = 0; d < nd; ++d) {
     const double pd = climate.direction_probability[d];

@@ -374,6 +374,18 @@ TEST_F(Fatigue, DamageInClosedFormOverTheTailOptions) {
     EXPECT_EQ(ierr, c.ierr) << c.o1;
     EXPECT_NEAR(d, c.damage, 1e-6 * c.damage) << c.o1 << " / " << c.o2;
   }
+  // A slope the gamma functions cannot evaluate (3000 typed for 3.000, the
+  // range at the knee 37.4 times the scale) forms no damage and says why;
+  // the program goes on.
+  const float steep[10] = {3000.0f, 37.4f, 7.0f, 9.906f, 0, 0, 0, 0, 0, 0};
+  const std::string opt = Pad("Horisontal tail", 20) + Pad("Aligned with first", 20);
+  float d = -1;
+  int ierr = 0;
+  std::string report;
+  DAMGAM(1.0f, 2.0f, n, steep, opt.data(), 20, d, ierr, &report);
+  EXPECT_EQ(ierr, 2);
+  EXPECT_EQ(d, 0.0f);
+  EXPECT_EQ(report, "D9LGIT  NO CONVERGENCE IN 200 TERMS OF CONTINUED FRACTION");
 }
 
 TEST_F(Fatigue, DamageGrowsWithHsToTheSlopeAndWeighsDirections) {
