@@ -870,4 +870,18 @@ bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int wi
   return st == 0;
 }
 
+std::string UnmatchedKey(std::string_view ident) { return "FiUnmatched_" + std::string(ident); }
+
+std::vector<std::string> UnmatchedValues(std::string_view ident) {
+  const std::string key = UnmatchedKey(ident);
+  std::vector<std::string> values;
+  if (FiAiNumValues(key.c_str()) < 1) return values;
+  char** texts = nullptr;
+  int n = 0;
+  if (FiAiGetTextVec(key.c_str(), texts, n) == 0)
+    for (int i = 0; i < n; ++i) values.emplace_back(texts[i] ? texts[i] : "");
+  if (texts) WfStrVecFree(n, texts);
+  return values;
+}
+
 }  // namespace ui

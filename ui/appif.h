@@ -4,7 +4,9 @@
 // The environment keeps item values in its own data buffer "Glimro", whose
 // keys are compared exactly. A key is marked undefined by the integer key
 // "FiUndefined_" + key (holding 0) while the key itself holds nothing; an
-// item's validity flag is the integer key "FiValidate_" + key.
+// item's validity flag is the integer key "FiValidate_" + key; the values
+// typed for a multiple selection that matched none of its choices are the
+// text vector "FiUnmatched_" + key.
 //
 // Statuses: 0 done, 1 no value under the key, -2 wrong type, -3 index or
 // vector cut, -4 text cut, -5 vector texts cut, -99 out of memory, -90 any
@@ -147,6 +149,14 @@ int ColumnStatus(int status, int& count);
 bool GetRealColumn(std::string_view key, std::vector<float>& values, int room);
 bool GetIntColumn(std::string_view key, std::vector<int>& values, int room);
 bool GetTextColumn(std::string_view key, std::vector<std::string>& texts, int width, int room);
+
+// The key of the values typed in the command under way for the multiple
+// selection IDENT (INCLUDE, ONLY) that matched none of its choices; the
+// environment puts them for the command's accept, and none when every one
+// matched.
+std::string UnmatchedKey(std::string_view ident);
+// Those values, as typed.
+std::vector<std::string> UnmatchedValues(std::string_view ident);
 
 // A key column of a table keyed by its first columns: its Ident, the
 // tolerance within which a typed value names a row's (read at each use)

@@ -276,7 +276,6 @@ void UpdateDialogs(int line, const FiTextList& names) {
 // sets their rows (ui/line).
 void FreshSelections(MenuItem* dialog) {
   for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
-    m->missed = 0;
     if ((m->type != kItMListBox && m->type != kItMatrix) || !m->ops[kSlotAiToItem]) continue;
     if (m->appDef) {
       m->freshPending = m->freshStart;
@@ -290,17 +289,11 @@ void FreshSelections(MenuItem* dialog) {
   }
 }
 
-// The values that the line-mode answers of the multiple selections of
-// ITEM's dialog named in this command and that matched no choice; FORGET
-// clears them once the command's accept has read them.
-int Unmatched(MenuItem* item, bool forget = false) {
-  MenuItem* dialog = item ? FiEnclosingDialog(item) : nullptr;
-  int n = 0;
-  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
-    n += m->missed;
-    if (forget) m->missed = 0;
-  }
-  return n;
+// What the multiple selections of DIALOG were typed that matched nothing
+// belongs to one command: forgotten when the dialog opens for a command
+// and after the command's accept.
+void ForgetUnmatched(MenuItem* dialog) {
+  for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) m->unmatched.clear();
 }
 
 // An item's value as the data buffer holds it: every text of each of its
@@ -450,6 +443,12 @@ int FiCbkAccept(int line, MenuItem* item) {
   std::string next, nextAction;
   bool hasNext = false;
   const rt::CommandOutcome outcome;
+  struct Forget {
+    MenuItem* dialog;
+    ~Forget() {
+      if (dialog) ui::callback::ForgetUnmatched(dialog);
+    }
+  } forget{FiEnclosingDialog(item)};
   if (!item->cbkAcc.empty()) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
@@ -457,7 +456,6 @@ int FiCbkAccept(int line, MenuItem* item) {
     const bool closing = item->exitFlag && ui::Windows().closing;
     if (closing) ui::Windows().closing(1);
     status = outcome.Final(ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc)));
-    ui::callback::Unmatched(item, true);
     FiCtlActOnKeys(item);
     if (status == 1) {
       if (closing) ui::Windows().closing(0);  // the exit refused: the session goes on
@@ -524,6 +522,7 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
   if (status == 1) return 1;
   MenuItem* dialog = FiEnclosingDialog(item);
   if (!dialog) return status;
+  if (ui::callback::IsDialogItem(item)) ui::callback::ForgetUnmatched(item);
   if (line && ui::callback::IsDialogItem(item)) ui::callback::FreshSelections(item);
   auto prepareOnce = [&] {
     if (D().valuesMoved) return;
@@ -802,7 +801,6 @@ void FiCtlSetKeys(MenuItem* item) {
   const bool changed =
       selection && ui::LineMode().selectionModified && ui::LineMode().selectionModified(item->parent) != 0;
   FiAiPutInt("FirstSelectn", selection && !changed ? 1 : 0);
-  FiAiPutInt("Unmatched", ui::callback::Unmatched(item));
   FiAiDelete("NextCallback");
   FiAiDelete("NextAction");
   c.hasNext = c.hasAction = false;

@@ -70,6 +70,17 @@ const char kCombinations[] =
     "CREATE RESPONSE-VARIABLE BOWZ 'after' COMBINED-MOTION BOW ( HEAVE PITCH ) DISPLACEMENT ABSOLUTE Z\n"
     "CREATE RESPONSE-VARIABLE HP 'after' GENERAL-COMBINATION ( ONLY HEAVE 1 PITCH -50 )\n";
 
+// A slamming request at the bow over the headings but 180 degrees, created
+// and then changed to two of them, and its graph at 90 degrees after each.
+const char kSlamming[] =
+    "CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 0 45 90 135 ) 1.5 0.5\n"
+    "SET PLOT ON './' 'SLAM' HPGL-2 A4 ;\n"
+    "DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 90 )\nFILE PLOT\n"
+    "CHANGE LONG-TERM-RESPONSE SLAMMING BOW ( 45 90 ) 1.5 0.5\n"
+    "DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) LOG-Q ( 90 )\nFILE PLOT\n";
+
+std::string SlammingPlot(const fs::path& dir) { return vtest::ReadWholeFile((dir / "SLAM.HPG2").string()); }
+
 class DalmurinOutcomes : public ::testing::Test {
  protected:
   // A new folder NAME with the example's results file; EXAMPLE, when
@@ -99,16 +110,23 @@ class DalmurinOutcomes : public ::testing::Test {
 // refused naming the frequency, nothing stored or journaled; a heading one
 // motion lacks (a mirror of heave) is left out and said, the rest formed,
 // a failed command journaled. The journal replayed into a new database
-// prints the same.
+// prints the same. A slamming request over the headings but 180 degrees,
+// where the changes are, is formed after each as before any change, and
+// so is its change. A motion misspelt in the list of a combined or relative
+// motion, or among the variables of a general combination, refuses it
+// naming the motion, nothing stored or journaled, typed in line mode or in
+// graphics mode's command panel.
 TEST_F(DalmurinOutcomes, CombinationsPairTheirVariablesRowsByFrequency) {
   const struct {
     const char* what;
     std::string changes;
     std::vector<const char*> said;
-    bool made;                 // BOWZ and HP made
-    const char* changed;       // the frequency whose row is new (none: null)
-    const char* value;         // its values as printed
-    std::string lacking = {};  // a heading the combinations lack
+    bool made;                                 // BOWZ and HP made
+    const char* changed;                       // the frequency whose row is new (none: null)
+    const char* value;                         // its values as printed
+    std::string lacking = {};                  // a heading the combinations lack
+    std::string combinations = kCombinations;  // the commands that make them
+    bool in_graphics = false;                  // typed in graphics mode as well
   } cases[] = {
       {"a row at one frequency added to both motions",
        "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE 0.625 0.8 -0.65 )\n"
@@ -141,20 +159,78 @@ TEST_F(DalmurinOutcomes, CombinationsPairTheirVariablesRowsByFrequency) {
        nullptr,
        nullptr,
        "270"},
+      {"a motion misspelt",
+       "",
+       {"Rigid Body Motions: Cannot match: PICTH", "Rigid body motion PICTH does not exist",
+        "Rigid Body Motions: Cannot match: PICTH", "Rigid body motion PICTH does not exist", "Response variable PICTH"},
+       false,
+       nullptr,
+       nullptr,
+       "",
+       "CREATE RESPONSE-VARIABLE BOWZ 'after' COMBINED-MOTION BOW ( HEAVE ROLL PICTH ) DISPLACEMENT ABSOLUTE Z\n"
+       "CREATE RESPONSE-VARIABLE BOWR 'after' COMBINED-MOTION BOW ( HEAVE PICTH ) VELOCITY RELATIVE Z\n"
+       "CREATE RESPONSE-VARIABLE HP 'after' GENERAL-COMBINATION ( ONLY HEAVE 1 PICTH -50 )\n",
+       true},
   };
+  // The example's wave climate, for the slamming at the bow.
+  std::string climate;
+  const fs::path reference = Folder("slamming", &climate);
+  climate = std::string(kBase) + climate.substr(climate.find("CREATE WAVE-STATISTICS"));
+  ASSERT_EQ(RunIn(reference, kDal, "New", "first.txt", climate).code, 0);
+  ASSERT_EQ(RunIn(reference, kDal, "Old", "slamming.txt", kSlamming).code, 0);
+  const std::string slamming = SlammingPlot(reference);
+  ASSERT_FALSE(slamming.empty());
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = Folder("pairs" + std::to_string(++run));
-    const RunResult first = RunIn(dir, kDal, "New", "first.txt", kBase + c.changes);
+    const RunResult first = RunIn(dir, kDal, "New", "first.txt", climate + c.changes);
     ASSERT_EQ(first.code, 0) << first.out;
     const std::string stored = vtest::StoredData(dir / "DAL.MOD");
-    const RunResult made = RunIn(dir, kDal, "Old", "made.txt", kCombinations);
+    {
+      const fs::path slam = dir.parent_path() / (dir.filename().string() + "-slamming");
+      fs::copy(dir, slam, fs::copy_options::recursive);
+      const std::string before = Journal(slam);
+      const RunResult slammed = RunIn(slam, kDal, "Old", "slamming.txt", kSlamming);
+      EXPECT_EQ(slammed.code, 0) << slammed.out;
+      EXPECT_EQ(Count(slammed.out, "Creating long term slamming in station BOW"), 2u) << slammed.out;
+      EXPECT_TRUE(SlammingPlot(slam) == slamming);
+      const std::vector<std::string> journaled = CommandLines(Journal(slam).substr(before.size()));
+      EXPECT_EQ(std::count_if(journaled.begin(), journaled.end(),
+                              [](const std::string& l) { return l.find("LONG-TERM-RESPONSE SLAMMING BOW") != l.npos; }),
+                2)
+          << Journal(slam);
+      if (!c.made && !c.in_graphics) {
+        // Its journal, whose combinations were refused, replays to it.
+        RunResult replay;
+        Replay(slam, "", replay);
+        EXPECT_EQ(replay.code, 0) << replay.out;
+        EXPECT_TRUE(SlammingPlot(dir.parent_path() / (slam.filename().string() + "-again")) == slamming);
+      }
+    }
+    const fs::path panel = dir.parent_path() / (dir.filename().string() + "-graphics");
+    if (c.in_graphics) fs::copy(dir, panel, fs::copy_options::recursive);
+    const RunResult made = RunIn(dir, kDal, "Old", "made.txt", c.combinations);
     EXPECT_EQ(made.code, c.made && c.lacking.empty() ? 0 : 2) << made.out;
     EXPECT_TRUE(InOrder(made.out, c.said)) << made.out;
     const std::string journal = Journal(dir);
     EXPECT_EQ(Count(journal, "CREATE RESPONSE-VARIABLE BOWZ "), c.made ? 1u : 0u) << journal;
     EXPECT_EQ(Count(journal, "CREATE RESPONSE-VARIABLE HP "), c.made ? 1u : 0u) << journal;
+    if (c.in_graphics) {
+      // The same lines in the command panel: said in the message log, not
+      // journaled, nothing stored (a session under way ends with 0).
+      std::vector<std::string> typed;
+      std::istringstream lines(c.combinations);
+      for (std::string line; std::getline(lines, line);) typed.push_back(line);
+      typed.emplace_back("EXIT");
+      const std::string before = Journal(panel);
+      const RunResult shown = vtest::commands::RunInGraphics(panel, kDal, typed);
+      EXPECT_EQ(shown.code, 0) << shown.out;
+      const std::string log = vtest::ReadWholeFile((panel / "VERGOL.MLG").string());
+      EXPECT_TRUE(InOrder(log, c.said)) << log;
+      EXPECT_TRUE(CommandLines(Journal(panel).substr(before.size())).empty()) << Journal(panel);
+      EXPECT_TRUE(vtest::StoredData(panel / "DAL.MOD") == stored);
+    }
     if (!c.made) {
       // Nothing of either is stored.
       EXPECT_TRUE(vtest::StoredData(dir / "DAL.MOD") == stored);

@@ -164,6 +164,19 @@ double ModulusBetween(const std::function<std::complex<double>(double)>& h, doub
   return a + (b - a) * (w - f[j]) / (f[j + 1] - f[j]);
 }
 
+// The co part |H1| |H2| cos(phi1 - phi2) at W, each modulus linear between
+// the file's frequencies (0 beyond them) and the phase difference linear
+// between them the shorter way round.
+double CoPart(const std::function<std::complex<double>(double)>& h1,
+              const std::function<std::complex<double>(double)>& h2, double w) {
+  const std::vector<double> f = ship::Frequencies();
+  std::size_t j = 0;
+  while (j + 2 < f.size() && w > f[j + 1]) ++j;
+  const double d0 = std::arg(h1(f[j])) - std::arg(h2(f[j])), d1 = std::arg(h1(f[j + 1])) - std::arg(h2(f[j + 1]));
+  const double d = d0 + std::remainder(d1 - d0, 2 * ship::kPi) * (w - f[j]) / (f[j + 1] - f[j]);
+  return ModulusBetween(h1, w) * ModulusBetween(h2, w) * std::cos(d);
+}
+
 // The trapezoid of G on N points from LO to HI.
 double Trapezoid(const std::function<double(double)>& g, double lo, double hi, int n) {
   double m = 0, last = g(lo);
@@ -2171,15 +2184,6 @@ TEST_F(DalmurinRun, AJonswapIsCheckedUnderTheGravityItWasMadeUnder) {
 // product is below 1e-15, have a correlation of about -0.999.
 TEST_F(DalmurinRun, ACoSpectrumIsTheIntegralOfItsModuliAndPhaseDifference) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
-  const std::vector<double> f = ship::Frequencies();
-  // |H1| |H2| cos(phi1 - phi2) at W.
-  const auto co = [&](const auto& h1, const auto& h2, double w) {
-    std::size_t j = 0;
-    while (j + 2 < f.size() && w > f[j + 1]) ++j;
-    const double d0 = std::arg(h1(f[j])) - std::arg(h2(f[j])), d1 = std::arg(h1(f[j + 1])) - std::arg(h2(f[j + 1]));
-    const double d = d0 + std::remainder(d1 - d0, 2 * ship::kPi) * (w - f[j]) / (f[j + 1] - f[j]);
-    return ModulusBetween(h1, w) * ModulusBetween(h2, w) * std::cos(d);
-  };
   const struct {
     const char *first, *second;
     int c1, c2;
@@ -2215,7 +2219,7 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheIntegralOfItsModuliAndPhaseDifference) {
       SCOPED_TRACE(std::string(p.first) + "-" + p.second + " over " + range);
       const auto h1 = [&](double w) { return ship::Motion(p.c1, p.heading, w); };
       const auto h2 = [&](double w) { return ship::Motion(p.c2, p.heading, w); };
-      const double covariance = integral([&](double w) { return co(h1, h2, w); });
+      const double covariance = integral([&](double w) { return CoPart(h1, h2, w); });
       const double first = integral([&](double w) { return std::pow(ModulusBetween(h1, w), 2); });
       const double second = integral([&](double w) { return std::pow(ModulusBetween(h2, w), 2); });
       const double correlation = covariance / std::sqrt(first * second);
@@ -2238,6 +2242,96 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheIntegralOfItsModuliAndPhaseDifference) {
   const std::vector<std::string> narrow = Row(r.out, "    16 ");
   EXPECT_LT(Number(narrow, 3) * Number(narrow, 4), 1e-15);
   EXPECT_NEAR(Number(narrow, 2), -0.999, 1e-3);
+}
+
+// A co-spectrum is the same after a row is added on a variable's own curve
+// (the mean of its neighbours' complex values), under a general gamma
+// spectrum as under a Pierson-Moskowitz one: heave and pitch in following
+// seas, then heave with a row at 0.225 rad/s, then pitch as well with one
+// at 0.925, each in a session of its own; covariance, correlation and both
+// variances within 0.5 % of those before, and of the integral computed
+// here. The general gamma sea (Hs 3 m, Tz 8 s, L 5, N 4) is A w^-5
+// exp(-B w^-4), B from Tz = 2 pi sqrt(m0 / m2), A from m0 = Hs^2 / 16; a
+// squared transfer function goes linearly from 0 at frequency 0 to the
+// file's first, and beyond its last falls as w^-N. A variable whose
+// frequencies lie above the other's has no co-spectrum with it under the
+// general gamma spectrum: refused naming both, nothing stored or
+// journaled. The journal replayed into a new database prints the same.
+TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const auto h1 = [](double w) { return ship::Motion(3, 180, w); };
+  const auto h2 = [](double w) { return ship::Motion(5, 180, w); };
+  // A row of variable C at W, the mean of its rows at W -/+ 0.025.
+  const auto row = [](int c, double w) {
+    const std::complex<double> m = (ship::Motion(c, 180, w - 0.025) + ship::Motion(c, 180, w + 0.025)) / 2.0;
+    char t[96];
+    std::snprintf(t, sizeof t, "%.3f %.7g %.7g", w, m.real(), m.imag());
+    return std::string(t);
+  };
+  const std::string cross = "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( GG PM3 ) NONE\n";
+  std::string high = "CREATE RESPONSE-VARIABLE UH 'high' USER-SPECIFIED ZERO-SPEED 0 ( ONLY";
+  for (const char* heading : {"0", "45", "90", "135", "180"})
+    high += std::string(" ") + heading + " 1.7 1 0 " + heading + " 2.0 0.5 0";
+  const RunResult first =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-SPECTRUM GG 'gg' GENERAL-GAMMA SINGLE 3 8 5 4\n"
+          "CREATE WAVE-SPECTRUM PM3 'pm' PIERSON-MOSKOWITZ SINGLE 3 8\n" +
+              cross + high + " )\nEXIT\n",
+          "ROWS", "New");
+  ASSERT_EQ(first.code, 0) << first.out;
+  for (const std::string& change :
+       {"HEAVE : 180 ( INCLUDE " + row(3, 0.225), "PITCH : 180 ( INCLUDE " + row(5, 0.925)}) {
+    const RunResult r = Run("CHANGE RESPONSE-VARIABLE VALUES " + change + " )\n" + cross + "EXIT\n", "ROWS", "Old");
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  const std::string journal = File("ROWS.JNL");
+  const std::string print = "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 7 )\nEXIT\n";
+  const RunResult printed = Run("CREATE RESPONSE-CROSS-SPECTRUM HEAVE UH ( 180 ) ( GG ) NONE\n" + print, "ROWS", "Old");
+  EXPECT_EQ(printed.code, 2) << printed.out;
+  EXPECT_TRUE(
+      InOrder(printed.out, {"Response variables HEAVE and UH at direction 180.0:",
+                            "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
+                            "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
+      << printed.out;
+  EXPECT_EQ(File("ROWS.JNL").find("HEAVE UH"), std::string::npos) << File("ROWS.JNL");
+  // The general gamma sea and the integrals of the response.
+  const double hs = 3, tz = 8, l = 5, n = 4, wz = 2 * ship::kPi / tz;
+  const double b = std::pow(wz * wz * std::tgamma((l - 1) / n) / std::tgamma((l - 3) / n), n / 2);
+  const auto shape = [&](double w) { return std::pow(w, -l) * std::exp(-b * std::pow(w, -n)); };
+  const double a = hs * hs / 16 / Trapezoid(shape, 0.02, 40, 80001);
+  const std::vector<double> f = ship::Frequencies();
+  const auto gamma = [&](const std::function<double(double)>& g) {
+    const auto extended = [&](double w) {
+      if (w < f.front()) return g(f.front()) * w / f.front();
+      if (w > f.back()) return g(f.back()) * std::pow(f.back() / w, n);
+      return g(w);
+    };
+    return Trapezoid([&](double w) { return extended(w) * a * shape(w); }, 0.02, 40, 80001);
+  };
+  const auto pm = [&](const std::function<double(double)>& g) {
+    return Trapezoid([&](double w) { return g(w) * PiersonMoskowitzByPeak(3, 8, w); }, 0.2, 1.6, 20001);
+  };
+  for (const auto& [sea, integral] :
+       {std::pair<std::string, std::function<double(const std::function<double(double)>&)>>{"GG", gamma},
+        {"PM3", pm}}) {
+    SCOPED_TRACE(sea);
+    const double covariance = integral([&](double w) { return CoPart(h1, h2, w); });
+    const double first_m0 = integral([&](double w) { return std::pow(ModulusBetween(h1, w), 2); });
+    const double second_m0 = integral([&](double w) { return std::pow(ModulusBetween(h2, w), 2); });
+    const double expected[] = {covariance, covariance / std::sqrt(first_m0 * second_m0), first_m0, second_m0};
+    const double scale[] = {std::sqrt(first_m0 * second_m0), 1, first_m0, second_m0};
+    for (int k = sea == "GG" ? 1 : 2; k <= 6; k += 2) {
+      const std::vector<std::string> line = Row(printed.out, "     " + std::to_string(k) + " ");
+      ASSERT_EQ(line.size(), 5u) << printed.out;
+      for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_NEAR(Number(line, j + 1), expected[j], 5e-3 * scale[j]) << "number " << k << ", column " << j + 1;
+    }
+  }
+  const RunResult replay = Run(journal, "AGAIN", "New");
+  EXPECT_EQ(replay.code, 0) << replay.out;
+  const RunResult again = Run(print, "AGAIN", "Old");
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_EQ(Row(again.out, "     " + std::to_string(k) + " "), Row(printed.out, "     " + std::to_string(k) + " "));
 }
 
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave

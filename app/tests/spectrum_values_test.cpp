@@ -59,13 +59,14 @@ std::string JournalAfter(const fs::path& dir, Example e, size_t size) {
   return vtest::ReadWholeFile((dir / Journal(e)).string()).substr(size);
 }
 
-// The examples with an all-parameter scatter and an Ochi-Hubble spectrum
-// to change.
+// The examples with an all-parameter scatter, an Ochi-Hubble spectrum and a
+// user spectrum to change.
 const std::string kFatigueScatter =
     "CREATE WAVE-STATISTICS AP2 'Swell and wind' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY ( ONLY 2 10 2 1 5 1 1 )\n";
 const std::string kDalmurinSpectra =
     "CREATE WAVE-SPECTRUM OH 'Swell and wind' OCHI-HUBBLE SINGLE 2 12 3 3 8 2\n"
-    "CREATE SN-CURVE SNB USER 'steep' 3000 9.906 7 HORISONTAL-TAIL\n";
+    "CREATE SN-CURVE SNB USER 'steep' 3000 9.906 7 HORISONTAL-TAIL\n"
+    "CREATE WAVE-SPECTRUM US 'Points' USER-SPECIFIED ( ONLY 0.4 1 0.8 2 1.2 1 )\n";
 
 // The lines typed: BEFORE (none when empty), LINE and NEXT.
 std::string Typed(const std::string& before, const std::string& line, const std::string& next) {
@@ -151,6 +152,18 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
       {Example::kDalmurin,
        "CREATE LONG-TERM-FATIGUE ( HEAVE ) ( 0 90 180 ) SNB",
        {"S-N curve SNB of slope 3000.0 cannot be evaluated", "D9LGIT", "No long term fatigue is computed for HEAVE"}},
+      // A user spectrum's Hs and Tz, over the squares of its densities,
+      // are not finite.
+      {Example::kDalmurin,
+       "CREATE WAVE-SPECTRUM U9 'big' USER-SPECIFIED ( ONLY 0.4 1E20 0.8 1E20 1.2 1E20 )",
+       {"User Specified spectrum U9 cannot be formed of its 3 points: its Hs and", "are not finite numbers.",
+        "No wave spectrum is created"}},
+      {Example::kDalmurin,
+       "CHANGE WAVE-SPECTRUM US 'x' USER-SPECIFIED ( INCLUDE 0.6 1E20 )",
+       {"User Specified spectrum US cannot be formed of its 4 points", "not finite",
+        "The wave spectrum is not changed"}},
+      {Example::kDalmurin, "CREATE WAVE-SPECTRUM U9 'big' USER-SPECIFIED ( ONLY 0.4 1E15 0.8 1E15 1.2 1E15 )", {}},
+      {Example::kDalmurin, "CHANGE WAVE-SPECTRUM US 'x' USER-SPECIFIED ( INCLUDE 0.6 1E15 )", {}},
   };
   // Each case and the next command alone on copies of the bases; then the
   // next command alone on each base.

@@ -67,13 +67,9 @@ int NothingSelected(std::string_view message, bool ask = true) {
   return 1;
 }
 
-// Whether the command's typed lists named values that match nothing,
-// which the lists have said.
-bool Unmatched() {
-  int n = 0, st = 0;
-  XSGINT("Unmatched", n, st);
-  return st == 0 && n > 0;
-}
+// Whether the command's typed list of spectra named values that match
+// nothing, which the list has said.
+bool Unmatched() { return !ui::UnmatchedValues("RefNum").empty(); }
 
 void Undefine(std::initializer_list<std::string_view> keys) {
   for (std::string_view k : keys) {

@@ -642,15 +642,15 @@ void CRELTR(std::string_view action, int& status) {
     int nm = 0;
     const std::string motions = RigidMotions(nm);
     float z = 0.0f;
-    // Formed over the directions all motions share, which hold the
-    // request's own.
+    // Formed over the request's own directions, which all motions hold:
+    // rows that do not pair at another direction are none of its concern.
     int e1 = MotionsHoldTheDirections(motions, nm, point) ? 0 : -1, e2 = 0;
     if (e1 == 0)
       RVRIGM(kMotion, "Internal relative motion in point: " + Trimmed(point), point, motions.data(), nm, 2, 2, 3, 1, z,
-             e1);
+             e1, dirs);
     if (e1 >= 0)
       RVRIGM(kVelocity, "Internal relative velocity in point: " + Trimmed(point), point, motions.data(), nm, 3, 2, 3, 1,
-             z, e2);
+             z, e2, dirs);
     if (e1 < 0 || e2 < 0) {
       VariableFailed(point);
       status = 1;

@@ -10,6 +10,7 @@
 #include "environment/access.h"
 #include "environment/helpers.h"
 #include "response/compute/compute_internal.h"
+#include "response/compute/frequency_rows.h"
 #include "response/compute/spectral_internal.h"
 #include "response/store/finite.h"
 #include "response/store/transfer_functions.h"
@@ -162,38 +163,76 @@ void RSLGND(std::string_view resp1, std::string_view resp2, float dir, std::stri
 
 namespace {
 
+// The frequencies of T1 and T2 together, ascending, each once within
+// "TOLERANCE FR"; empty, after the report, when the two ranges do not
+// overlap (under the general gamma spectrum SPEC).
+std::vector<float> SharedFrequencies(const resp::compute::TransferData& t1, const resp::compute::TransferData& t2,
+                                     const resp::compute::WaveSpectrum& spec) {
+  std::vector<float> u;
+  if (t1.w.empty() || t2.w.empty()) return u;
+  const auto [lo1, hi1] = std::minmax_element(t1.w.begin(), t1.w.end());
+  const auto [lo2, hi2] = std::minmax_element(t2.w.begin(), t2.w.end());
+  if (!(std::max(*lo1, *lo2) < std::min(*hi1, *hi2))) {
+    char ranges[160];
+    std::snprintf(ranges, sizeof ranges, "their frequency ranges, %.3f to %.3f and %.3f to %.3f rad/s, do not overlap:",
+                  static_cast<double>(*lo1), static_cast<double>(*hi1), static_cast<double>(*lo2),
+                  static_cast<double>(*hi2));
+    resp::NotKept({"Response variables " + t1.name + " and " + t2.name + " " + resp::AtDirection(t1.dir) + ":", ranges,
+                   "no response co-spectrum is formed under general gamma spectrum " + Trimmed(spec.name)});
+    return u;
+  }
+  u = t1.w;
+  u.insert(u.end(), t2.w.begin(), t2.w.end());
+  std::sort(u.begin(), u.end());
+  const float tol = resp::compute::FrequencyTolerance();
+  u.erase(std::unique(u.begin(), u.end(), [tol](float a, float b) { return b - a <= tol; }), u.end());
+  return u;
+}
+
 // The parameters of the co-spectrum of two transfer functions T1 and T2 in
 // the wave spectrum (frequencies SW, densities SS): its m0, the
 // correlation and both m0s; RS the co-spectrum when the spectrum is given
-// by its values. False when a moment cannot be had.
+// by its values. Under the general gamma spectrum the three are taken of
+// |H1|^2, |H2|^2 and the co part at the frequencies of both (their number
+// in parameter 1), each variable between its own frequencies as the
+// co-spectrum of a tabulated spectrum has it. False, after a report, when
+// a moment cannot be had.
 bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute::TransferData& t2,
                      const resp::compute::WaveSpectrum& spec, const std::vector<float>& sw,
                      const std::vector<float>& ss, float fro, float dir0, std::array<float, 10>& par,
                      std::vector<float>& rs) {
   float m1[4], m2[4];
-  if (!resp::compute::Moments(t1, spec, sw, ss, false, fro, dir0, m1, nullptr) ||
-      !resp::compute::Moments(t2, spec, sw, ss, false, fro, dir0, m2, nullptr)) {
-    return false;
-  }
   float mc = 0.0f;
   if (spec.gamma()) {
-    std::vector<float> cv(t1.w.size());
-    for (std::size_t j = 0; j < cv.size() && j < t2.re.size(); ++j) {
-      cv[j] = t1.re[j] * t2.re[j] + t1.im[j] * t2.im[j];
-    }
-    // The co-spectrum's m0 in closed form: the real product as a squared
-    // transfer function.
-    resp::compute::TransferData tc;
-    tc.name = t1.name + "-" + t2.name;
-    tc.dir = t1.dir;
-    tc.w = t1.w;
-    tc.re.assign(cv.size(), 0.0f);
-    tc.im.assign(cv.size(), 0.0f);
-    for (std::size_t j = 0; j < cv.size(); ++j) tc.re[j] = cv[j];
+    const std::vector<float> u = SharedFrequencies(t1, t2, spec);
+    if (u.empty()) return false;
+    const resp::compute::CoParts p = resp::compute::CoPartsAt(t1, t2, u);
+    // Each as a squared transfer function in closed form.
+    auto squared = [&](const resp::compute::TransferData& of, const std::string& name, auto value, float* m) {
+      resp::compute::TransferData t;
+      t.name = name;
+      t.dir = of.dir;
+      t.w = u;
+      t.im.assign(u.size(), 0.0f);
+      for (std::size_t j = 0; j < u.size(); ++j) t.re.push_back(value(j));
+      return resp::compute::Moments(t, spec, sw, ss, true, fro, dir0, m, nullptr);
+    };
     float mm[4];
-    if (!resp::compute::Moments(tc, spec, sw, ss, true, fro, dir0, mm, nullptr)) return false;
+    if (!squared(
+            t1, t1.name, [&](std::size_t j) { return p.mod1[j] * p.mod1[j]; }, m1) ||
+        !squared(
+            t2, t2.name, [&](std::size_t j) { return p.mod2[j] * p.mod2[j]; }, m2) ||
+        !squared(
+            t1, t1.name + "-" + t2.name, [&](std::size_t j) { return p.mod1[j] * p.mod2[j] * p.cos[j]; }, mm)) {
+      return false;
+    }
     mc = mm[0];
+    par[0] = static_cast<float>(u.size());
   } else {
+    if (!resp::compute::Moments(t1, spec, sw, ss, false, fro, dir0, m1, nullptr) ||
+        !resp::compute::Moments(t2, spec, sw, ss, false, fro, dir0, m2, nullptr)) {
+      return false;
+    }
     const int ns = static_cast<int>(sw.size());
     rs = resp::compute::CoOrdinates(t1, t2, sw, ss);
     std::vector<float> we(sw);
@@ -331,7 +370,7 @@ void RSCRSP(int iopt, std::string_view resp1, std::string_view resp2, int ndir, 
               failed = true;
               break;
             }
-            if (spec.gamma()) fetched = static_cast<int>(t1.w.size());
+            if (spec.gamma()) fetched = static_cast<int>(par[0]);
           }
           if (!shortc) {
             acc = par;

@@ -477,6 +477,20 @@ void UserHsTz(int m, const float* x, const float* y, float& hs, float& tz) {
   EFSMOM(kGridPoints, grid.data(), grid.data(), ord.data(), m0, m1, m2, m4, hs, tz, eps);
 }
 
+// False, after the report, when the Hs or Tz (HS, TZ) of the user spectrum
+// NAME of M points is not a finite number (CHANGE: the one changed).
+bool UserStatisticsFinite(std::string_view name, int m, float hs, float tz, bool change) {
+  if (std::isfinite(hs) && std::isfinite(tz)) return true;
+  MSGPUT("User Specified spectrum");
+  MSGATX(1, Trimmed(name));
+  MSGATX(1, "cannot be formed of its");
+  MSGAIN(1, m);
+  MSGATX(1, "points: its Hs and Tz are not finite numbers.");
+  MSGPUT(change ? "The wave spectrum is not changed" : "No wave spectrum is created");
+  MSGUSE(2);
+  return false;
+}
+
 // Sorts the points by frequency (then by the second key), the densities
 // moving with them.
 void SortPoints(std::vector<float>& key1, std::vector<float>* key2, std::vector<float>& dens) {
@@ -641,6 +655,7 @@ void CREUSR(int& status) {
   const int m = static_cast<int>(f.size());
   float hs = 0, tz = 0;
   UserHsTz(m, f.data(), d.data(), hs, tz);
+  if (!UserStatisticsFinite(name, m, hs, tz, false)) return void(status = 1);
   std::vector<float> par = {static_cast<float>(m), hs, tz};
   if (!Store(name, "WAV-SPC-USER", descr, kFreqLabel, kDensLabel, par, f.data(), d.data(), m)) return void(status = 1);
   MSGPUT("Created user defined wave spectrum:");
@@ -845,6 +860,7 @@ void CHAUSR(int& status) {
   const int m = static_cast<int>(f.size());
   float hs = 0, tz = 0;
   UserHsTz(m, f.data(), d.data(), hs, tz);
+  if (!UserStatisticsFinite(name, m, hs, tz, true)) return void(status = 1);
   std::vector<float> par = {static_cast<float>(m), hs, tz};
   if (!Store(name, c.type, descr, c.text.substr(72, 72), c.text.substr(144, 72), par, f.data(), d.data(), m)) {
     return void(status = 1);

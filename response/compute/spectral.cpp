@@ -388,13 +388,13 @@ std::vector<double> PhaseAt(const TransferData& t, const std::vector<float>& u) 
 
 }  // namespace
 
-std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
-                               const std::vector<float>& s) {
-  std::vector<float> out(g.size(), 0.0f);
+CoParts CoPartsAt(const TransferData& t1, const TransferData& t2, const std::vector<float>& g) {
+  CoParts out{std::vector<float>(g.size(), 0.0f), std::vector<float>(g.size(), 0.0f),
+              std::vector<float>(g.size(), 1.0f)};
   const int ng = static_cast<int>(g.size());
   if (t1.w.empty() || t2.w.empty() || ng < 2) return out;
   // The moduli at G as the response spectra have them.
-  std::vector<float> mod1(g.size()), mod2(g.size());
+  std::vector<float>&mod1 = out.mod1, &mod2 = out.mod2;
   for (const auto& [t, mod] : {std::pair{&t1, &mod1}, std::pair{&t2, &mod2}}) {
     std::vector<float> m(t->w.size());
     for (std::size_t k = 0; k < m.size(); ++k) m[k] = Modulus(t->re[k], t->im[k]);
@@ -416,7 +416,16 @@ std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, c
   }
   std::vector<float> diff(g.size());
   EFINT3(static_cast<int>(u.size()), ng, u.data(), d.data(), g.data(), diff.data());
-  for (std::size_t j = 0; j < g.size(); ++j) out[j] = mod1[j] * mod2[j] * s[j] * std::cos(diff[j]);
+  for (std::size_t j = 0; j < g.size(); ++j) out.cos[j] = std::cos(diff[j]);
+  return out;
+}
+
+std::vector<float> CoOrdinates(const TransferData& t1, const TransferData& t2, const std::vector<float>& g,
+                               const std::vector<float>& s) {
+  const CoParts p = CoPartsAt(t1, t2, g);
+  std::vector<float> out(g.size(), 0.0f);
+  if (t1.w.empty() || t2.w.empty() || g.size() < 2) return out;
+  for (std::size_t j = 0; j < g.size(); ++j) out[j] = p.mod1[j] * p.mod2[j] * s[j] * p.cos[j];
   return out;
 }
 

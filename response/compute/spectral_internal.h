@@ -90,6 +90,15 @@ std::vector<float> CircleShares(const std::vector<float>& dirs);
 bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w, const std::vector<float>& s,
              bool drift, float fro, float dir0, float* m, std::vector<float>* rs);
 
+// The moduli of T1 and T2 and the cosine of their phase difference at the
+// ascending frequencies G (at least two), as CoOrdinates takes them: each
+// modulus linear between its transfer function's frequencies (0 beyond
+// them), the phase difference linear between the frequencies of both.
+struct CoParts {
+  std::vector<float> mod1, mod2, cos;
+};
+CoParts CoPartsAt(const TransferData& t1, const TransferData& t2, const std::vector<float>& g);
+
 // The co-spectrum of T1 and T2 under the densities S at the ascending
 // frequencies G: |H1| |H2| cos(phi1 - phi2) S, each |H| linear between its
 // transfer function's frequencies as in a response spectrum, the phase

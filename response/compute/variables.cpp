@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -216,9 +217,11 @@ using Former = std::function<void(float dir, float fro, const std::vector<Values
 // left out and said at SEVERITY; frequencies that cannot be paired within
 // "TOLERANCE FR" refuse the whole combination. SEVERITY below 0 makes an
 // internal variable: nothing left out is said, nor its name when refused.
-// 0 all formed, 1 formed with some left out, -1 refused or failed: nothing
-// of NAME is kept.
-int Combine(std::string_view name, const std::vector<std::string>& vars, int severity, const Former& form) {
+// HEADINGS, when given, are the directions (degrees) at which alone it is
+// formed. 0 all formed, 1 formed with some left out, -1 refused or failed:
+// nothing of NAME is kept.
+int Combine(std::string_view name, const std::vector<std::string>& vars, int severity, const Former& form,
+            std::span<const float> headings = {}) {
   const float tdir = resp::compute::Real("TOLER DIR DEG"), tfro = resp::compute::Real("TOLER FROUDE"),
               tfr = resp::compute::FrequencyTolerance();
   const std::string made = Trimmed(name);
@@ -266,8 +269,12 @@ int Combine(std::string_view name, const std::vector<std::string>& vars, int sev
     }
     return every;
   };
-  const std::vector<float> dirs = shared(
+  std::vector<float> dirs = shared(
       &Pairs::dirs, tdir, [](float d) { return resp::AtDirection(d); }, "the direction is");
+  if (!headings.empty()) {
+    const std::vector<float> selected(headings.begin(), headings.end());
+    std::erase_if(dirs, [&](float d) { return !has(selected, d, tdir); });
+  }
   const std::vector<float> fros = shared(
       &Pairs::fros, tfro, [](float f) { return Number("at Froude number %.4f", f); }, "the Froude number is");
   int stored = 0;
@@ -361,7 +368,7 @@ void RIGTRF(int n, const float* p, float* a, const float* frq, float gravity, fl
 }
 
 void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
-            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr) {
+            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr, std::span<const float> headings) {
   ierr = 0;
   nr = std::clamp(nr, 0, 6);
   if (nr < 1) return void(ierr = -1);
@@ -403,7 +410,7 @@ void RVRIGM(std::string_view name, std::string_view descr, std::string_view poin
       out.im.push_back(t[2 * k + 1]);
     }
   };
-  ierr = Combine(name, motions, keel == 1 ? -1 : 2, form);
+  ierr = Combine(name, motions, keel == 1 ? -1 : 2, form, headings);
 }
 
 void RVDER1(std::string_view name, std::string_view descr, std::string_view source, int& ierr) {
@@ -705,6 +712,14 @@ void CRERVA(int& status) {
       }
       if (!found) {
         Refuse({"Specific point $$$$$$$$ does not exist", "Please use the CREATE SPECIFIC-POINT command"}, point);
+        return void(status = 1);
+      }
+      // A motion named that matches none leaves no combination: it would
+      // lack that term.
+      const std::vector<std::string> unmatched = ui::UnmatchedValues("ResNam");
+      if (!unmatched.empty()) {
+        for (const std::string& m : unmatched) MSGPUT("Rigid body motion " + Upper(Trimmed(m)) + " does not exist");
+        Refuse({"Combination terminated"});
         return void(status = 1);
       }
       if (!resp::compute::GetTexts("ResNam", motions, 8, 6) || motions.empty()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,10 @@ void CRERVA(int& status);
 // displacement, 3 velocity; RELABS 1 absolute, 2 relative to the wave; AMODE
 // 1 X, 2 Y, 3 Z. KEEL 1 takes the point at (x, 0, 0) and returns its z in
 // ZPOINT. Formed as RVCOMB forms a combination (with KEEL 1 a direction
-// left out is not said: the slamming request checks its own); IERR as
-// there.
+// left out is not said: the slamming request checks its own), at the
+// HEADINGS (degrees) alone when they are given; IERR as there.
 void RVRIGM(std::string_view name, std::string_view descr, std::string_view point, const char* rnames, int nr,
-            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr);
+            int mtype, int relabs, int amode, int keel, float& zpoint, int& ierr, std::span<const float> headings = {});
 
 // OUT (2N values, real and imaginary parts) = T A, A the 6 x 2N motion matrix
 // (column after column) at the N frequencies FRQ, T the row of the

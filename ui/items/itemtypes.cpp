@@ -1280,6 +1280,14 @@ int MListBoxItemToAi(MenuItem* m) {
       st = FiAiPutVecFromTexts(id, m->choice->valueType, static_cast<int>(v.size()), v.data());
     }
     if (st != 0) Reports(m, "Error from MListBoxItemToAi\n");
+    const std::string key = ui::UnmatchedKey(id);
+    if (m->unmatched.empty()) {
+      FiAiDelete(key.c_str());
+    } else {
+      std::vector<const char*> u;
+      for (const std::string& s : m->unmatched) u.push_back(s.c_str());
+      FiAiPutTextVec(key.c_str(), u.data(), static_cast<int>(u.size()));
+    }
   }
   if (m->choice->filter) FieldItemtoAi(m->choice->filter);
   return st;

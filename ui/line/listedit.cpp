@@ -32,8 +32,8 @@ struct MState {
   int markPending = 0;
   int freshWord = 0;  // an INCLUDE or ONLY given while the selection is fresh
   // INCLUDE and ONLY values that matched nothing: the command fails when
-  // the selection is stored.
-  int unmatched = 0;
+  // the selection is stored, and its accept reads them (MenuItem::unmatched).
+  FiTextList unmatched;
   // The selection as it stood before a fresh one was settled by the
   // operation under way, which <<< gives back.
   int settled = 0;
@@ -134,8 +134,8 @@ int ActionOf(const std::string& kw) {
 }
 
 // Applies the action to the choices the value matches; true when any did.
-// An INCLUDE or ONLY value that matched none adds one to MISSED.
-bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
+// An INCLUDE or ONLY value that matched none is added to MISSED.
+bool Apply(MenuItem* m, MState& s, const std::string& value, FiTextList& missed) {
   if (s.action == kMaNone) {
     s.action = DefaultAction(m);
     FiJnlLog(kTkWord, ActionName(s.action), m);
@@ -154,14 +154,14 @@ bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
     int hit = WfVecAbbrevFind(v.data(), static_cast<int>(v.size()), value.c_str());
     if (hit == -1) {
       Say(101, "Ambiguous input: " + value + "\n");
-      if (s.action != kMaExclude) ++missed;
+      if (s.action != kMaExclude) missed.push_back(value);
       return false;
     }
     if (hit >= 0) hits.push_back(static_cast<size_t>(hit));
   }
   if (hits.empty()) {
     FiOutAdd(((!m->prompts.empty() ? m->prompts[0] : FirstLabel(m)) + ": Cannot match: " + value + "\n").c_str());
-    if (s.action != kMaExclude) ++missed;
+    if (s.action != kMaExclude) missed.push_back(value);
     return false;
   }
   Settle(m, s, s.action != kMaExclude);
@@ -179,14 +179,14 @@ bool Apply(MenuItem* m, MState& s, const std::string& value, int& missed) {
 // fails the command, which still works on the values that matched.
 int Finish(MenuItem* m, MState& s) {
   Store(m);
-  m->missed = s.unmatched;
-  if (s.unmatched > 0) rt::CountFailure();
+  m->unmatched = s.unmatched;
+  if (!s.unmatched.empty()) rt::CountFailure();
   Reset(s);
   return kInComplete;
 }
 
 // After a value or a GROUP: completes a closed item, asks for more when open.
-int AfterValue(MenuItem* m, MState& s, bool matched, int missed) {
+int AfterValue(MenuItem* m, MState& s, bool matched, const FiTextList& missed) {
   if (s.closed) {
     bool ok = matched || s.action == kMaExclude;
     if (!ok) {
@@ -194,11 +194,11 @@ int AfterValue(MenuItem* m, MState& s, bool matched, int missed) {
       return kInRefused;
     }
     FiOutFlush(100, nullptr);
-    s.unmatched += missed;
+    s.unmatched.insert(s.unmatched.end(), missed.begin(), missed.end());
     return Finish(m, s);
   }
   FiOutFlush(100, nullptr);
-  s.unmatched += missed;
+  s.unmatched.insert(s.unmatched.end(), missed.begin(), missed.end());
   s.wordGiven = 0;
   s.settled = 0;
   s.keptValues.clear();
@@ -234,14 +234,14 @@ int GroupValue(MenuItem* m, MState& s, double v) {
   if (!GroupValues(s.from, s.to, v, values)) return kInRefused;
   s.step = v;
   bool matched = false;
-  int missed = 0;
+  FiTextList missed;
   for (double x : values) matched = Apply(m, s, NumberText(m, x), missed) || matched;
   s.group = 0;
   return AfterValue(m, s, matched, missed);
 }
 
 int Select(MenuItem* m, MState& s, const std::string& value) {
-  int missed = 0;
+  FiTextList missed;
   const bool matched = Apply(m, s, value, missed);
   return AfterValue(m, s, matched, missed);
 }

@@ -240,16 +240,17 @@ struct MenuItem {
   std::unique_ptr<FiChoiceList> choice;  // list items
   FiTextList values;                     // MListBox selection, PFListBox values
   std::vector<int> selected;             // MListBox per-choice flags
-  int defaultAction = 0;                 // MListBox, Matrix
+  // MListBox, typed (line mode, the command panel): the INCLUDE and ONLY
+  // values of the command under way that matched no choice, which its
+  // accept finds under "FiUnmatched_" + Ident (ui/appif.h).
+  FiTextList unmatched;
+  int defaultAction = 0;  // MListBox, Matrix
   int requiredAction = 0;
   // MListBox, Matrix (Action word FRESH): what the update puts stands until
   // the first operation of a command that sets rows, which starts from the
   // item's own start, as a typed list did before the update filled it.
   int freshStart = 0;
   int freshPending = 0;  // line mode: opened, no operation started yet
-  // MListBox: the values its line-mode answer in the command under way
-  // named that matched no choice (the control key "Unmatched").
-  int missed = 0;
   // AppDef items: the value as the dialog's last update left it (as the
   // data buffer holds it), to tell what the user has entered since.
   std::string updatedValue;
