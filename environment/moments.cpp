@@ -180,10 +180,11 @@ void INTP(int npol, int n, const double* x, const double* y, double* c) {
     MSGSYS("INTP");
   }
   // Interval i (1..n) from X(i-1) to X(i); interval n + 1 the tail.
+  // An interval of no width (a frequency given twice, a step) holds nothing.
   for (int i = 1; i <= n; ++i) {
     const double xa = x[i - 1], xb = x[i], ya = y[i - 1], yb = y[i];
-    c[2 * (i - 1)] = (xa * yb - xb * ya) / (xa - xb);
-    c[2 * (i - 1) + 1] = (ya - yb) / (xa - xb);
+    c[2 * (i - 1)] = xa == xb ? 0 : (xa * yb - xb * ya) / (xa - xb);
+    c[2 * (i - 1) + 1] = xa == xb ? 0 : (ya - yb) / (xa - xb);
   }
   c[2 * n] = 0;
   c[2 * n + 1] = y[n];

@@ -2334,6 +2334,63 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
     EXPECT_EQ(Row(again.out, "     " + std::to_string(k) + " "), Row(printed.out, "     " + std::to_string(k) + " "));
 }
 
+// Two variables over ranges that only partly overlap: L from 0.2 to 1.0
+// rad/s with modulus 1.2 - w, H at 1 from 0.6 to 1.6, both of phase 0.
+// Under the general gamma sea each is 0 outside its own range, as under
+// the other spectra, whatever frequencies the other has: a row on H's own
+// curve above L's range, then one on L's own curve just below H's start,
+// leave the co-spectrum as it was, and it is the integral computed here
+// (L from 0 at 0 to its first frequency, H beyond its last falling as
+// w^-N, the co part |L| |H| over the overlap only).
+TEST_F(DalmurinRun, ACoSpectrumOfRangesThatPartlyOverlapTakesEachOnItsOwnRange) {
+  WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
+  const auto low = [](double w) { return 1.2 - w; };
+  std::string lower = "CREATE RESPONSE-VARIABLE UL 'low' USER-SPECIFIED ZERO-SPEED 0 ( ONLY";
+  for (int j = 0; j <= 16; ++j) {
+    char row[64];
+    std::snprintf(row, sizeof row, " 180 %.2f %.4f 0", 0.2 + 0.05 * j, low(0.2 + 0.05 * j));
+    lower += row;
+  }
+  const std::string cross = "CREATE RESPONSE-CROSS-SPECTRUM UL UH ( 180 ) ( GG PM3 ) NONE\n";
+  const RunResult r =
+      Run("FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\n"
+          "CREATE WAVE-SPECTRUM GG 'gg' GENERAL-GAMMA SINGLE 3 8 5 4\n"
+          "CREATE WAVE-SPECTRUM PM3 'pm' PIERSON-MOSKOWITZ SINGLE 3 8\n" +
+              lower +
+              " )\nCREATE RESPONSE-VARIABLE UH 'high' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.6 1 0 180 1.6 1 0 )\n" +
+              cross + "CHANGE RESPONSE-VARIABLE VALUES UH : 180 ( INCLUDE 1.3 1 0 )\n" + cross +
+              "CHANGE RESPONSE-VARIABLE VALUES UL : 180 ( INCLUDE 0.575 0.625 0 )\n" + cross +
+              "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 )\nEXIT\n",
+          "PART", "New");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const double hs = 3, tz = 8, l = 5, n = 4, wz = 2 * ship::kPi / tz;
+  const double b = std::pow(wz * wz * std::tgamma((l - 1) / n) / std::tgamma((l - 3) / n), n / 2);
+  const auto shape = [&](double w) { return std::pow(w, -l) * std::exp(-b * std::pow(w, -n)); };
+  const double a = hs * hs / 16 / Trapezoid(shape, 0.02, 40, 80001);
+  const auto integral = [&](const std::function<double(double)>& g, double lo, double hi) {
+    return Trapezoid([&](double w) { return g(w) * a * shape(w); }, lo, hi, 20001);
+  };
+  const double covariance = integral(low, 0.6, 1.0);
+  const double first = integral([](double w) { return w / 0.2; }, 0.02, 0.2) +
+                       integral([&](double w) { return low(w) * low(w); }, 0.2, 1.0);
+  const double second = integral([](double) { return 1.0; }, 0.6, 1.6) +
+                        integral([&](double w) { return std::pow(1.6 / w, n); }, 1.6, 40);
+  const double expected[] = {covariance, covariance / std::sqrt(first * second), first, second};
+  const std::vector<std::string> gamma = Row(r.out, "     1 "), pm = Row(r.out, "     2 ");
+  ASSERT_EQ(gamma.size(), 5u) << r.out;
+  ASSERT_EQ(pm.size(), 5u) << r.out;
+  for (std::size_t j = 0; j < 4; ++j) EXPECT_NEAR(Number(gamma, j + 1), expected[j], 5e-3 * expected[j]) << j + 1;
+  for (int k = 3; k <= 5; k += 2) {
+    const std::vector<std::string> again = Row(r.out, "     " + std::to_string(k) + " "),
+                                   pm_again = Row(r.out, "     " + std::to_string(k + 1) + " ");
+    ASSERT_EQ(again.size(), 5u) << r.out;
+    for (std::size_t j = 1; j < 5; ++j) {
+      EXPECT_NEAR(Number(again, j), Number(gamma, j), 5e-3 * Number(gamma, j)) << "number " << k << ", column " << j;
+      EXPECT_EQ(pm_again[j], pm[j]) << "number " << k + 1;
+    }
+  }
+}
+
 // PRINT offers the wave spectra and the wave statistics, DISPLAY the wave
 // spectra (wave statistics have no display).
 TEST_F(DalmurinRun, PrintAndDisplayOfferWaveSpectra) {

@@ -189,6 +189,44 @@ std::vector<float> SharedFrequencies(const resp::compute::TransferData& t1, cons
   return u;
 }
 
+// The three parts of the co-spectrum under a general gamma spectrum at the
+// frequencies U of both variables T1 and T2 (SharedFrequencies), their
+// parts P there: the frequencies W, |H1|^2, |H2|^2 and the co part. Each
+// variable is 0 outside its own range; where its range begins or ends
+// inside U's, that frequency is given twice, 0 on the outside and its own
+// value on the inside, so that nothing of it reaches beyond its range
+// whatever frequencies the other has (an interval of no width holds
+// nothing).
+struct GammaParts {
+  std::vector<float> w, sq1, sq2, co;
+};
+GammaParts PartsOnOwnRanges(const resp::compute::TransferData& t1, const resp::compute::TransferData& t2,
+                            const std::vector<float>& u, const resp::compute::CoParts& p) {
+  const float tol = resp::compute::FrequencyTolerance();
+  const auto within = [tol](const resp::compute::TransferData& t) {
+    const auto [lo, hi] = std::minmax_element(t.w.begin(), t.w.end());
+    return [lo = *lo, hi = *hi, tol](float w) { return w >= lo - tol && w <= hi + tol; };
+  };
+  const auto in1 = within(t1), in2 = within(t2);
+  GammaParts out;
+  const auto add = [&](float w, float a, float b, float c) {
+    out.w.push_back(w);
+    out.sq1.push_back(a * a);
+    out.sq2.push_back(b * b);
+    out.co.push_back(a * b * c);
+  };
+  for (std::size_t j = 0; j < u.size(); ++j) {
+    const float w = u[j], a = in1(w) ? p.mod1[j] : 0.0f, b = in2(w) ? p.mod2[j] : 0.0f;
+    const bool starts1 = a != 0 && j > 0 && !in1(u[j - 1]), starts2 = b != 0 && j > 0 && !in2(u[j - 1]);
+    const bool ends1 = a != 0 && j + 1 < u.size() && !in1(u[j + 1]),
+               ends2 = b != 0 && j + 1 < u.size() && !in2(u[j + 1]);
+    if (starts1 || starts2) add(w, starts1 ? 0.0f : a, starts2 ? 0.0f : b, p.cos[j]);
+    add(w, a, b, p.cos[j]);
+    if (ends1 || ends2) add(w, ends1 ? 0.0f : a, ends2 ? 0.0f : b, p.cos[j]);
+  }
+  return out;
+}
+
 // The parameters of the co-spectrum of two transfer functions T1 and T2 in
 // the wave spectrum (frequencies SW, densities SS): its m0, the
 // correlation and both m0s; RS the co-spectrum when the spectrum is given
@@ -206,24 +244,21 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
   if (spec.gamma()) {
     const std::vector<float> u = SharedFrequencies(t1, t2, spec);
     if (u.empty()) return false;
-    const resp::compute::CoParts p = resp::compute::CoPartsAt(t1, t2, u);
+    const GammaParts p = PartsOnOwnRanges(t1, t2, u, resp::compute::CoPartsAt(t1, t2, u));
     // Each as a squared transfer function in closed form.
-    auto squared = [&](const resp::compute::TransferData& of, const std::string& name, auto value, float* m) {
+    auto squared = [&](const resp::compute::TransferData& of, const std::string& name, const std::vector<float>& v,
+                       float* m) {
       resp::compute::TransferData t;
       t.name = name;
       t.dir = of.dir;
-      t.w = u;
-      t.im.assign(u.size(), 0.0f);
-      for (std::size_t j = 0; j < u.size(); ++j) t.re.push_back(value(j));
+      t.w = p.w;
+      t.re = v;
+      t.im.assign(v.size(), 0.0f);
       return resp::compute::Moments(t, spec, sw, ss, true, fro, dir0, m, nullptr);
     };
     float mm[4];
-    if (!squared(
-            t1, t1.name, [&](std::size_t j) { return p.mod1[j] * p.mod1[j]; }, m1) ||
-        !squared(
-            t2, t2.name, [&](std::size_t j) { return p.mod2[j] * p.mod2[j]; }, m2) ||
-        !squared(
-            t1, t1.name + "-" + t2.name, [&](std::size_t j) { return p.mod1[j] * p.mod2[j] * p.cos[j]; }, mm)) {
+    if (!squared(t1, t1.name, p.sq1, m1) || !squared(t2, t2.name, p.sq2, m2) ||
+        !squared(t1, t1.name + "-" + t2.name, p.co, mm)) {
       return false;
     }
     mc = mm[0];
