@@ -373,6 +373,9 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
        "Number of Elements in DEFAULT selection..............: 1"},
       {"ItemRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 1"},
+      // A second "(" inside the list is ignored, and not journaled.
+      {"RepeatedStart", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ( INCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",

@@ -173,6 +173,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   if (word == "(" && (token.kind == kTkOpen || isDefault)) {
     if (s.inParen) {
       Say(100, "Repeated use of selection start: ( ignored.\n");
+      token.typed.clear();  // ignored: the journal has the one list it opened
       return kInMore;
     }
     if (s.pending || s.used) {
