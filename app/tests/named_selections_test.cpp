@@ -160,6 +160,32 @@ TEST_F(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
   }
 }
 
+// ALL named in a command is that command's alone, as a set named is: the
+// set that SELECT SET ELEMENTS made the selection stays it for CURRENT and
+// for the run after it, in the process and in its journal replayed.
+TEST_F(NamedSelections, AllNamedInACommandLeavesTheSelection) {
+  const fs::path d = CopyOf(Base(), dir_.path() / "all_named");
+  const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt",
+                            "SELECT SET ELEMENTS TOP ONLY ELEMENT 3\nSELECT SET ELEMENTS TOP INCLUDE ELEMENT 4\n"
+                            "ASSIGN K-FACTORS ALL 1 1 1 1 1\nASSIGN SN-CURVE ALL ZQBC-I\n"
+                            "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n"
+                            "RUN FATIGUE-CHECK R2 'Top' ELEMENT-FATIGUE-CHECK YES\n");
+  // Elements 3 and 4 with K-factors 2: element 4 fails (0.29873 with 1).
+  const std::vector<const char*> on_top = {"K-factors assigned to 4 elements.", "SN curve assigned to 4 elements.",
+                                           "K-factors assigned to 2 elements.",
+                                           "The number of elements to be checked is.........: 2",
+                                           "|  4          |     3.98238 |  **Fail**     |", "Run R2 completed."};
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, on_top)) << r.out;
+  const fs::path replay = dir_.path() / "all_named_replay";
+  fs::create_directories(replay);
+  fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
+  const RunResult again =
+      RunIn(replay, Example::kFatigue, "New", "replay.txt", vtest::ReadWholeFile((d / "FATIGUE.JNL").string()));
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, on_top)) << again.out;
+}
+
 // A selection left undefined (the current set deleted with its run) refuses
 // the next run before its record or its element set is made: the name can
 // be used by the run after a selection.
