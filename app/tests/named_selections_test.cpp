@@ -186,6 +186,36 @@ TEST_F(NamedSelections, AllNamedInACommandLeavesTheSelection) {
   EXPECT_TRUE(InOrder(again.out, on_top)) << again.out;
 }
 
+// An operation in parentheses that its command refuses (an element that
+// does not exist, a hotspot name taken) is told and left out, the list goes
+// on with the next: the command did not do all its work, status 2. Its
+// journal holds the operations that ran and replays with status 0.
+TEST_F(NamedSelections, AnOperationRefusedInsideParenthesesFailsTheCommand) {
+  const fs::path d = CopyOf(Base(), dir_.path() / "refused_inside");
+  const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt",
+                            "SELECT ELEMENTS ( ONLY ELEMENT 1 INCLUDE ELEMENT 9 INCLUDE ELEMENT 2 )\n"
+                            "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP "
+                            "CURRENT-SUPERELEMENT ( INCLUDE H1 HB )\n"
+                            "RUN FATIGUE-CHECK R5 'Two' ELEMENT-FATIGUE-CHECK YES\n");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Element 9 does not exist.", "Number of Elements in DEFAULT selection..............: 2",
+                              "Hotspot H1 exists and is active.", "STATUS: INPUT NOT ACCEPTED",
+                              "COMPLETED FOR  HOTSPOT: HB", "STATUS: INPUT ACCEPTED AND SAVED",
+                              "The number of elements to be checked is.........: 2", "Run R5 completed."}))
+      << r.out;
+  const std::string journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
+  for (const char* gone : {"ELEMENT 9", "H1 HB", "( H1"}) EXPECT_EQ(journal.find(gone), std::string::npos) << journal;
+  const fs::path replay = dir_.path() / "refused_inside_replay";
+  fs::create_directories(replay);
+  fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
+  const RunResult again = RunIn(replay, Example::kFatigue, "New", "replay.txt", journal);
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"Run H1 completed.", "Number of Elements in DEFAULT selection..............: 2",
+                                  "COMPLETED FOR  HOTSPOT: HB", "The number of elements to be checked is.........: 2",
+                                  "Run R5 completed."}))
+      << again.out;
+}
+
 // A selection left undefined (the current set deleted with its run) refuses
 // the next run before its record or its element set is made: the name can
 // be used by the run after a selection.

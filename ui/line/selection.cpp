@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
@@ -103,6 +104,9 @@ int SelectionRun(MenuItem* sel) {
   if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
   s.lastRun = code;
   if (status == 1 && s.inParen) {
+    // The list goes on without the operation its command refused: the
+    // command did not do all its work.
+    rt::CountFailure();
     FiJnlDiscard(-1);
     s.lastRun = 0;  // already dropped
     status = 0;
