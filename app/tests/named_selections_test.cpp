@@ -432,6 +432,13 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
       // A second "(" inside the list is ignored, and not journaled.
       {"RepeatedStart", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ( INCLUDE ELEMENT 2 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 2"},
+      // An action word taken back with <<<, or that of an operation refused
+      // and left out, is not the default of the next operation: the journal
+      // does not hold it.
+      {"ActionTakenBack", End::kCommandFile, "SELECT ELEMENTS ( ONLY <<< ELEMENT 1 EXCLUDE ELEMENT 1 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 3"},
+      {"OperationLeftOut", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ONLY ELEMENT 9 ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
