@@ -439,6 +439,10 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
        "Number of Elements in DEFAULT selection..............: 3"},
       {"OperationLeftOut", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ONLY ELEMENT 9 ELEMENT 2 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 2"},
+      // A command inserted with # in the list is journaled in it, with its #.
+      {"InsertedCommand", End::kCommandFile,
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 # PRINT RUN-OVERVIEW ELEMENTS\nINCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
