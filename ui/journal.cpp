@@ -259,6 +259,7 @@ void Format(int suppress) {
           first = 0;
           j.continuation = 1;
         }
+        e.written = 1;  // once: the lines its open list adds go on the command
         break;
       case kTkComment:
       case kTkProg:

@@ -423,6 +423,7 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     End end;
     std::string lines;
     const char* made;  // what the operation that ran says
+    long lists = 1;    // the lists in parentheses it journals
   };
   const Case cases[] = {
       {"ValueRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )\n",
@@ -439,10 +440,15 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
        "Number of Elements in DEFAULT selection..............: 3"},
       {"OperationLeftOut", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ONLY ELEMENT 9 ELEMENT 2 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 2"},
-      // A command inserted with # in the list is journaled in it, with its #.
+      // A command inserted with # in the list is journaled in it, with its
+      // #, once: also one with a list of its own.
       {"InsertedCommand", End::kCommandFile,
        "SELECT ELEMENTS ( ONLY ELEMENT 1 # PRINT RUN-OVERVIEW ELEMENTS\nINCLUDE ELEMENT 2 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 2"},
+      {"InsertedList", End::kCommandFile,
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 # SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 INCLUDE ELEMENT 4 )\n"
+       "INCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in TOP selection..................: 2", 2},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
@@ -511,8 +517,8 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     // closed.
     const size_t opened = o.journal.rfind("%% Opened", o.journal.rfind("%% Opened") - 1);
     const std::string unfinished = o.journal.substr(opened, o.journal.find("%% Closed", opened) - opened);
-    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), 1) << o.journal;
-    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), 1) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), c.lists) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), c.lists) << o.journal;
     EXPECT_EQ(o.replay.code, 0) << o.journal << o.replay.out;
     EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."})) << o.journal << o.replay.out;
   }
