@@ -66,11 +66,15 @@ class NamedSelections : public ::testing::Test {
     w.first = RunIn(two, Example::kFatigue, "Old", "first.txt", first);
     w.second = RunIn(two, Example::kFatigue, "Old", "second.txt", second);
     w.journal = vtest::ReadWholeFile((two / "FATIGUE.JNL").string());
-    const fs::path replay = d / "replay";
+    w.replay = Replayed(d / "replay", w.journal);
+    return w;
+  }
+  // JOURNAL replayed as one command file into a new database in the folder
+  // REPLAY, beside the example's results file.
+  static RunResult Replayed(const fs::path& replay, const std::string& journal) {
     fs::create_directories(replay);
     fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-    w.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", w.journal);
-    return w;
+    return RunIn(replay, Example::kFatigue, "New", "replay.txt", journal);
   }
   // What the replay of W printed after the set-up's runs.
   static std::string AfterSetUp(const Ways& w) {
@@ -177,11 +181,8 @@ TEST_F(NamedSelections, AllNamedInACommandLeavesTheSelection) {
                                            "|  4          |     3.98238 |  **Fail**     |", "Run R2 completed."};
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, on_top)) << r.out;
-  const fs::path replay = dir_.path() / "all_named_replay";
-  fs::create_directories(replay);
-  fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
   const RunResult again =
-      RunIn(replay, Example::kFatigue, "New", "replay.txt", vtest::ReadWholeFile((d / "FATIGUE.JNL").string()));
+      Replayed(dir_.path() / "all_named_replay", vtest::ReadWholeFile((d / "FATIGUE.JNL").string()));
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, on_top)) << again.out;
 }
@@ -205,10 +206,7 @@ TEST_F(NamedSelections, AnOperationRefusedInsideParenthesesFailsTheCommand) {
       << r.out;
   const std::string journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
   for (const char* gone : {"ELEMENT 9", "H1 HB", "( H1"}) EXPECT_EQ(journal.find(gone), std::string::npos) << journal;
-  const fs::path replay = dir_.path() / "refused_inside_replay";
-  fs::create_directories(replay);
-  fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-  const RunResult again = RunIn(replay, Example::kFatigue, "New", "replay.txt", journal);
+  const RunResult again = Replayed(dir_.path() / "refused_inside_replay", journal);
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Run H1 completed.", "Number of Elements in DEFAULT selection..............: 2",
                                   "COMPLETED FOR  HOTSPOT: HB", "The number of elements to be checked is.........: 2",
@@ -494,10 +492,7 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     }
     o.second = RunIn(d, Example::kFatigue, "Old", "second.txt", next);
     o.journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
-    const fs::path replay = dir_.path() / c.name / "replay";
-    fs::create_directories(replay);
-    fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-    o.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", o.journal);
+    o.replay = Replayed(dir_.path() / c.name / "replay", o.journal);
     return o;
   };
   // The command panel's script is named in the environment: its case runs
