@@ -155,10 +155,11 @@ void Begin(const Family& f, std::string_view selection, int& status) {
     }
     return;
   }
+  // ALL is walked by this iteration alone, as a set named is: the current
+  // selection stays as it is.
   if (IsAllWord(word, f.kind)) {
     s.mode = 1;
     s.cursor = -1;
-    s.set = 0;
     s.walk = 0;
     status = 0;
     return;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -233,7 +234,11 @@ void Format(int suppress) {
     --it;
   }
   if (it->kind == kTkInsert) {
-    if (o == c) {
+    // A list of the interrupted command open in the file (its operations
+    // written as they ran) holds the inserted command on a line of its own
+    // with its "#", as it was typed.
+    const bool in_open_list = std::any_of(j.log.begin(), it, [](const Entry& e) { return e.open; });
+    if (o == c && !in_open_list) {
       it->written = 1;
       ++it;
     } else {
@@ -254,6 +259,7 @@ void Format(int suppress) {
           first = 0;
           j.continuation = 1;
         }
+        e.written = 1;  // once: the lines its open list adds go on the command
         break;
       case kTkComment:
       case kTkProg:

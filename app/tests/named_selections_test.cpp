@@ -66,11 +66,15 @@ class NamedSelections : public ::testing::Test {
     w.first = RunIn(two, Example::kFatigue, "Old", "first.txt", first);
     w.second = RunIn(two, Example::kFatigue, "Old", "second.txt", second);
     w.journal = vtest::ReadWholeFile((two / "FATIGUE.JNL").string());
-    const fs::path replay = d / "replay";
+    w.replay = Replayed(d / "replay", w.journal);
+    return w;
+  }
+  // JOURNAL replayed as one command file into a new database in the folder
+  // REPLAY, beside the example's results file.
+  static RunResult Replayed(const fs::path& replay, const std::string& journal) {
     fs::create_directories(replay);
     fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-    w.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", w.journal);
-    return w;
+    return RunIn(replay, Example::kFatigue, "New", "replay.txt", journal);
   }
   // What the replay of W printed after the set-up's runs.
   static std::string AfterSetUp(const Ways& w) {
@@ -158,6 +162,56 @@ TEST_F(NamedSelections, ARefusalOrASetNamedThenARunInOneProcessAndInTwo) {
     EXPECT_EQ(RunPart(o.one.out, c.run), RunPart(o.second.out, c.run));
     EXPECT_EQ(RunPart(after_h1, c.run), RunPart(o.second.out, c.run));
   }
+}
+
+// ALL named in a command is that command's alone, as a set named is: the
+// set that SELECT SET ELEMENTS made the selection stays it for CURRENT and
+// for the run after it, in the process and in its journal replayed.
+TEST_F(NamedSelections, AllNamedInACommandLeavesTheSelection) {
+  const fs::path d = CopyOf(Base(), dir_.path() / "all_named");
+  const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt",
+                            "SELECT SET ELEMENTS TOP ONLY ELEMENT 3\nSELECT SET ELEMENTS TOP INCLUDE ELEMENT 4\n"
+                            "ASSIGN K-FACTORS ALL 1 1 1 1 1\nASSIGN SN-CURVE ALL ZQBC-I\n"
+                            "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n"
+                            "RUN FATIGUE-CHECK R2 'Top' ELEMENT-FATIGUE-CHECK YES\n");
+  // Elements 3 and 4 with K-factors 2: element 4 fails (0.29873 with 1).
+  const std::vector<const char*> on_top = {"K-factors assigned to 4 elements.", "SN curve assigned to 4 elements.",
+                                           "K-factors assigned to 2 elements.",
+                                           "The number of elements to be checked is.........: 2",
+                                           "|  4          |     3.98238 |  **Fail**     |", "Run R2 completed."};
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, on_top)) << r.out;
+  const RunResult again =
+      Replayed(dir_.path() / "all_named_replay", vtest::ReadWholeFile((d / "FATIGUE.JNL").string()));
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, on_top)) << again.out;
+}
+
+// An operation in parentheses that its command refuses (an element that
+// does not exist, a hotspot name taken) is told and left out, the list goes
+// on with the next: the command did not do all its work, status 2. Its
+// journal holds the operations that ran and replays with status 0.
+TEST_F(NamedSelections, AnOperationRefusedInsideParenthesesFailsTheCommand) {
+  const fs::path d = CopyOf(Base(), dir_.path() / "refused_inside");
+  const RunResult r = RunIn(d, Example::kFatigue, "Old", "in.txt",
+                            "SELECT ELEMENTS ( ONLY ELEMENT 1 INCLUDE ELEMENT 9 INCLUDE ELEMENT 2 )\n"
+                            "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP "
+                            "CURRENT-SUPERELEMENT ( INCLUDE H1 HB )\n"
+                            "RUN FATIGUE-CHECK R5 'Two' ELEMENT-FATIGUE-CHECK YES\n");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Element 9 does not exist.", "Number of Elements in DEFAULT selection..............: 2",
+                              "Hotspot H1 exists and is active.", "STATUS: INPUT NOT ACCEPTED",
+                              "COMPLETED FOR  HOTSPOT: HB", "STATUS: INPUT ACCEPTED AND SAVED",
+                              "The number of elements to be checked is.........: 2", "Run R5 completed."}))
+      << r.out;
+  const std::string journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
+  for (const char* gone : {"ELEMENT 9", "H1 HB", "( H1"}) EXPECT_EQ(journal.find(gone), std::string::npos) << journal;
+  const RunResult again = Replayed(dir_.path() / "refused_inside_replay", journal);
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"Run H1 completed.", "Number of Elements in DEFAULT selection..............: 2",
+                                  "COMPLETED FOR  HOTSPOT: HB", "The number of elements to be checked is.........: 2",
+                                  "Run R5 completed."}))
+      << again.out;
 }
 
 // A selection left undefined (the current set deleted with its run) refuses
@@ -367,12 +421,32 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     End end;
     std::string lines;
     const char* made;  // what the operation that ran says
+    long lists = 1;    // the lists in parentheses it journals
   };
   const Case cases[] = {
       {"ValueRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 2 )\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"ItemRefused", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 NOPE )\n",
        "Number of Elements in DEFAULT selection..............: 1"},
+      // A second "(" inside the list is ignored, and not journaled.
+      {"RepeatedStart", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ( INCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
+      // An action word taken back with <<<, or that of an operation refused
+      // and left out, is not the default of the next operation: the journal
+      // does not hold it.
+      {"ActionTakenBack", End::kCommandFile, "SELECT ELEMENTS ( ONLY <<< ELEMENT 1 EXCLUDE ELEMENT 1 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 3"},
+      {"OperationLeftOut", End::kCommandFile, "SELECT ELEMENTS ( ONLY ELEMENT 1 ONLY ELEMENT 9 ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
+      // A command inserted with # in the list is journaled in it, with its
+      // #, once: also one with a list of its own.
+      {"InsertedCommand", End::kCommandFile,
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 # PRINT RUN-OVERVIEW ELEMENTS\nINCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in DEFAULT selection..............: 2"},
+      {"InsertedList", End::kCommandFile,
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 # SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 INCLUDE ELEMENT 4 )\n"
+       "INCLUDE ELEMENT 2 NOPE )\n",
+       "Number of Elements in TOP selection..................: 2", 2},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
@@ -418,10 +492,7 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     }
     o.second = RunIn(d, Example::kFatigue, "Old", "second.txt", next);
     o.journal = vtest::ReadWholeFile((d / "FATIGUE.JNL").string());
-    const fs::path replay = dir_.path() / c.name / "replay";
-    fs::create_directories(replay);
-    fs::copy_file(Base() / "EXAMPLE.KIN", replay / "EXAMPLE.KIN");
-    o.replay = RunIn(replay, Example::kFatigue, "New", "replay.txt", o.journal);
+    o.replay = Replayed(dir_.path() / c.name / "replay", o.journal);
     return o;
   };
   // The command panel's script is named in the environment: its case runs
@@ -441,8 +512,8 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     // closed.
     const size_t opened = o.journal.rfind("%% Opened", o.journal.rfind("%% Opened") - 1);
     const std::string unfinished = o.journal.substr(opened, o.journal.find("%% Closed", opened) - opened);
-    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), 1) << o.journal;
-    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), 1) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), '('), c.lists) << o.journal;
+    EXPECT_EQ(std::count(unfinished.begin(), unfinished.end(), ')'), c.lists) << o.journal;
     EXPECT_EQ(o.replay.code, 0) << o.journal << o.replay.out;
     EXPECT_TRUE(InOrder(o.replay.out, {"Run H1 completed.", c.made, "Run R5 completed."})) << o.journal << o.replay.out;
   }

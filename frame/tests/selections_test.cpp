@@ -91,7 +91,7 @@ TEST_F(Selections, MemberWords) {
     EXPECT_EQ(Walk(" Current"), std::vector<int>{b}) << word;
     EXPECT_EQ(Lines(), std::vector<std::string>{}) << word;
   }
-  // After ALL, CURRENT finds the set DEFAULT again.
+  // ALL, too, leaves it.
   EXPECT_EQ(Walk("     ALL"), (std::vector<int>{c, b, a}));
   EXPECT_EQ(Walk("        "), std::vector<int>{b});
 }
@@ -126,8 +126,10 @@ TEST_F(Selections, CopyIntoANamedSet) {
   FSMCPY("       C", "    RUN4", st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(Walk("        "), std::vector<int>{a});
-  // A current set of 0 is not all members here.
+  // ALL leaves the current set; a current set of 0 is not all members here.
   Walk("     ALL");
+  EXPECT_EQ(Walk("        "), std::vector<int>{a});
+  MemberSelection().set = 0;
   test_stub::ClearCaptured();
   FSMCPY("        ", "    RUN3", st);
   EXPECT_EQ(st, -1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system/failures.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/callback.h"
@@ -26,6 +27,10 @@ struct SelState {
   int modified = 0;
   int used = 0;
   int lastRun = 0;  // code of the operation run last inside parentheses
+  // The default action before the action word of the operation under way
+  // (-1: none given): "<<<" takes the word back, and the journal never
+  // holds it.
+  int defaultBefore = -1;
   std::string defaultText;
   // The objects item's value before a List operation took its objects: a
   // List is never journaled, so it leaves the value as it found it.
@@ -59,6 +64,7 @@ void ResetLine(SelState& s) {
   s.modified = 0;
   s.used = 0;
   s.lastRun = 0;
+  s.defaultBefore = -1;
   s.defaultText.clear();
 }
 
@@ -103,11 +109,16 @@ int SelectionRun(MenuItem* sel) {
   if (status != 1 && (s.defaultAction == 7 || s.defaultAction == 1)) s.defaultAction = 4;
   s.lastRun = code;
   if (status == 1 && s.inParen) {
+    // The list goes on without the operation its command refused: the
+    // command did not do all its work.
+    rt::CountFailure();
     FiJnlDiscard(-1);
+    if (s.defaultBefore >= 0) s.defaultAction = s.defaultBefore;
     s.lastRun = 0;  // already dropped
     status = 0;
   }
   s.pending = 0;
+  s.defaultBefore = -1;
   s.used = 1;
   if (s.inParen)
     s.reentry = 1;
@@ -157,6 +168,8 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
       FiJnlDiscard(-1);
       if (s.pending == 6) RestoreListed(s);
       s.pending = 0;
+      if (s.defaultBefore >= 0) s.defaultAction = s.defaultBefore;
+      s.defaultBefore = -1;
       token.kind = kTkEnd;
       return kInMore;
     }
@@ -173,6 +186,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
   if (word == "(" && (token.kind == kTkOpen || isDefault)) {
     if (s.inParen) {
       Say(100, "Repeated use of selection start: ( ignored.\n");
+      token.typed.clear();  // ignored: the journal has the one list it opened
       return kInMore;
     }
     if (s.pending || s.used) {
@@ -212,6 +226,7 @@ int SelectionInput(MenuItem* sel, FiToken& token, MenuItem*& chosen) {
       s.pending = a->code;
       token.text = token.typed = FiCommandWord(a->name);
       if (a->objects) {
+        if (s.defaultBefore < 0) s.defaultBefore = s.defaultAction;
         s.defaultAction = a->code;
         return kInMore;
       }
