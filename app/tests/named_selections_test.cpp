@@ -175,10 +175,12 @@ TEST_F(NamedSelections, AllNamedInACommandLeavesTheSelection) {
                             "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n"
                             "RUN FATIGUE-CHECK R2 'Top' ELEMENT-FATIGUE-CHECK YES\n");
   // Elements 3 and 4 with K-factors 2: element 4 fails (0.29873 with 1).
-  const std::vector<const char*> on_top = {"K-factors assigned to 4 elements.", "SN curve assigned to 4 elements.",
+  const std::vector<const char*> on_top = {"K-factors assigned to 4 elements.",
+                                           "SN curve assigned to 4 elements.",
                                            "K-factors assigned to 2 elements.",
                                            "The number of elements to be checked is.........: 2",
-                                           "|  4          |     3.98238 |  **Fail**     |", "Run R2 completed."};
+                                           "|  4          |     3.98238 |  **Fail**     |",
+                                           "Run R2 completed."};
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, on_top)) << r.out;
   const RunResult again =
