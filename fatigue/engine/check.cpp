@@ -929,6 +929,20 @@ struct Worst {
   int& pos;
 };
 
+// The share of a sea state of probability PROB in DAMAGE: an overflow's
+// share is one.
+float Share(float damage, float prob) {
+  if (damage == sf::kDamageOverflow) return prob > 0 ? damage : 0.0f;
+  return damage * prob;
+}
+
+// TO + V, held at sf::kDamageOverflow beyond it: a sum of damages or of
+// cycles that overflows stays an overflow.
+void Accumulate(float& to, float v) {
+  to += v;
+  if (!(to < sf::kDamageOverflow)) to = sf::kDamageOverflow;
+}
+
 // The damage of position P (identifier K, chosen principal IPRIN, static
 // stresses STAT): the moments of every
 // direction and class, then per sea state its moments, expected maximum,
@@ -1003,7 +1017,7 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
         MSGUSE(2);
         return false;
       }
-      dmg = static_cast<float>(rate * t_life);
+      dmg = sf::DamageOf(rate * t_life);
     } else {
       int dst = 0;
       SFDAMD(c.life, m0, m2, m4, snname, snpar + 10 * (p - 1), dmg, dst);
@@ -1015,14 +1029,15 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
       }
     }
     const float n = tz > 1 ? static_cast<float>(t_life / tz) * prob : 0.0f;
-    w.sea_damage(s, p) += dmg * prob;
-    w.sea_cycles(s, p) += n;
+    const float share = Share(dmg, prob);
+    Accumulate(w.sea_damage(s, p), share);
+    Accumulate(w.sea_cycles(s, p), n);
     if (g >= 1 && g <= v.NDIRP) {
-      w.dir_damage(g, p) += dmg * prob;
-      w.dir_cycles(g, p) += n;
+      Accumulate(w.dir_damage(g, p), share);
+      Accumulate(w.dir_cycles(g, p), n);
     }
-    dsum += dmg * prob;
-    nsum += n;
+    Accumulate(dsum, share);
+    Accumulate(nsum, n);
     return true;
   };
   if (rf.on != 0) {
@@ -1050,7 +1065,10 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
     const int cells = nsea / v.NDIRP;
     for (int j = 1; j <= cells; ++j) {
       float dj = 0, nj = 0;
-      for (int b = 0; b < v.NDIRP; ++b) dj += w.sea_damage(j + b * cells, p), nj += w.sea_cycles(j + b * cells, p);
+      for (int b = 0; b < v.NDIRP; ++b) {
+        Accumulate(dj, w.sea_damage(j + b * cells, p));
+        Accumulate(nj, w.sea_cycles(j + b * cells, p));
+      }
       if (dj > worst.damage) worst.damage = dj, worst.cycles = nj, worst.sea = j, worst.pos = k;
     }
   } else {

@@ -126,6 +126,42 @@ void SFSPCL(double& res, int m, int momt, int npol, int nf, double k, const doub
 
 namespace sf {
 
+namespace {
+
+// The segments of an S-N record that the closed form sums, and whether the
+// lowest stops at a cut-off stress (below which no range does damage).
+struct Segments {
+  int n = 3;
+  bool cutoff = false;
+};
+
+Segments SegmentsOf(const float* par) {
+  const float k2 = par[4], k3 = par[8], s1 = par[1], s2 = par[5];
+  if (k2 < 1e-10f) return {s1 != 0 ? 2 : 1, s1 != 0};
+  if (k3 < 1e-10f) return {s2 != 0 ? 3 : 2, s2 != 0};
+  // A third segment that meets the second nowhere (a user curve's third
+  // segment aligned with the second): the second reaches zero range.
+  if (s2 == 0) return {2, false};
+  return {3, false};
+}
+
+}  // namespace
+
+float SteepestSlope(const float* par) {
+  const Segments seg = SegmentsOf(par);
+  float steepest = 0;
+  for (int j = 0; j < seg.n; ++j) {
+    const float k = par[4 * j];
+    // A slope that is not a number is as steep as any.
+    if (!(k <= steepest)) steepest = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
+  }
+  return steepest;
+}
+
+float DamageOf(double damage) {
+  return damage < kDamageOverflow ? static_cast<float>(damage) : kDamageOverflow;
+}
+
 void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
                       int& status) {
   const float eps = SMACHC(4);
@@ -151,20 +187,9 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
         lambda[j] = c + (1 - c) * std::pow(1 - e, bb);
       }
   }
-  // Segments and whether the lowest stops at a cut-off stress.
-  int n = 3;
-  bool cutoff = false;
-  if (k[1] < 1e-10f) {
-    n = s[0] != 0 ? 2 : 1;
-    cutoff = s[0] != 0;
-  } else if (k[2] < 1e-10f) {
-    n = s[1] != 0 ? 3 : 2;
-    cutoff = s[1] != 0;
-  } else if (s[1] == 0) {
-    // A third segment that meets the second nowhere (a user curve's third
-    // segment aligned with the second): the second reaches zero range.
-    n = 2;
-  }
+  const Segments seg = SegmentsOf(par);
+  const int n = seg.n;
+  const bool cutoff = seg.cutoff;
   const int sloped = cutoff ? n - 1 : n;
   if (!(k[sloped - 1] > 0)) {
     MSGPUT("Slope of SN-curve is negative or null");
@@ -172,14 +197,11 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     status = -1;
     return;
   }
-  // Gamma(1 + m/2) overflows beyond m of about 341: no S-N curve is as steep.
-  for (int j = 1; j <= n; ++j) {
-    if (!(k[j - 1] < 340)) {
-      MSGPUT("Slope of SN-curve is too large");
-      MSGUSE(2);
-      status = -1;
-      return;
-    }
+  if (!(SteepestSlope(par) < kSteepestSlope)) {
+    MSGPUT("Slope of SN-curve is too large");
+    MSGUSE(2);
+    status = -1;
+    return;
   }
   if (n >= 2 && !(s[n - 2] > 0)) {
     MSGPUT("S at intersection of SN-curve segments is negative or null");
@@ -212,7 +234,9 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     g = 0;
     ierr2 = !(a > 0) ? 1 : !(xx > 0) ? 2 : 0;
     if (ierr2 != 0) return false;
-    if (xx - (a - 1) * std::log(xx) > 700) {
+    // Gamma(A, X) falls as X^(A-1) exp(-X) only beyond X = A - 1; below
+    // it the function is near Gamma(A).
+    if (xx > a - 1 && xx - (a - 1) * std::log(xx) > 700) {
       ierr2 = 3;
       return true;
     }
@@ -255,7 +279,9 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
     if (!gami(alpha(1), x(1), gi)) return failed();
     add(1, gi);
   }
-  damage = static_cast<float>(std::sqrt(static_cast<double>(m2) / m0) * 0.15915494309189535 * t * sum);
+  // Without zero crossings no range does damage, however large the sum.
+  const double rate = std::sqrt(static_cast<double>(m2) / m0) * 0.15915494309189535 * t;
+  damage = rate > 0 ? DamageOf(rate * sum) : 0.0f;
   if (ierr2 == 3) status = 1;
 }
 

@@ -4,6 +4,7 @@
 // of a static stress, and stress cycles and expected maxima of a sea state.
 #pragma once
 
+#include <limits>
 #include <string_view>
 
 // Interpolation of the squared transfer function Y(0..NF) at W(0..NF) (W(0)
@@ -24,9 +25,25 @@ void SFSPCL(double& res, int m, int momt, int npol, int nf, double k, const doub
             const double* ti);
 
 namespace sf {
-// Narrow-band damage of SFDAMD with the wide-band correction WIDE_BAND.
+// Narrow-band damage of SFDAMD with the wide-band correction WIDE_BAND. A
+// damage beyond the single-precision reals is kDamageOverflow.
 void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
                       int& status);
+
+// The slopes the closed form evaluates lie below this: Gamma(1 + k/2) of a
+// slope beyond about 341 overflows the doubles.
+inline constexpr float kSteepestSlope = 340;
+// The steepest slope among the segments of the S-N record PAR that the
+// closed form sums (a slope that is not a number counts as infinite); 0
+// when none is above 0.
+float SteepestSlope(const float* par);
+
+// A damage (or usage factor) beyond the single-precision reals: the largest
+// of them, which every sum and share of it stays at.
+inline constexpr float kDamageOverflow = std::numeric_limits<float>::max();
+// DAMAGE in single precision, kDamageOverflow when it does not fit (or is
+// not a number).
+float DamageOf(double damage);
 }  // namespace sf
 
 // Tension/compression weighting of the dynamic stress range DRANGE about

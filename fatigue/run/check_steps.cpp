@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "fatigue/engine/check.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/run.h"
+#include "fatigue/engine/spectral.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/hotspots/capacity.h"
 #include "fatigue/output/dump.h"
@@ -86,6 +88,71 @@ void MemberFactors(int iarec, const float* shell, float* scf) {
     scf[1] = shell[12];
     scf[2] = shell[18];
   }
+}
+
+int ElementMember(const std::string& element) {
+  const int member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
+  return member != -1 ? member : FindText(F("MEM.NAM"), FPadded(element, 8));
+}
+
+bool CurvesEvaluated(bool hotspots) {
+  if (IntSetting("RAINFLOW OPTION") != 0) return true;
+  DataSetGuard guard(2);
+  std::map<std::string, float> steepest;
+  // True when the curve of MEMBER is evaluated; else told with OBJECT.
+  const auto evaluated = [&](int member, std::string_view object) {
+    const std::string name = MemberCurveName(member);
+    auto [at, added] = steepest.try_emplace(name, 0.0f);
+    if (added) {
+      DataSetGuard curves(1);
+      const int rec = FindText(F("SNC.NAM"), name);
+      std::vector<float> par = rec > 0 ? Reals(F("SNC.PAR"), rec, 10) : std::vector<float>();
+      par.resize(10, 0.0f);
+      at->second = SteepestSlope(par.data());
+    }
+    if (at->second < kSteepestSlope) return true;
+    MSGPUT("S-N curve");
+    MSGATX(1, FTrimBoth(name));
+    MSGATX(1, "of");
+    MSGATX(1, object);
+    MSGATX(1, "has a segment of slope");
+    MSGARE(1, at->second, "Pretty", 0);
+    MSGATX(0, ",");
+    MSGATX(1, "which the damage of a fatigue check cannot evaluate: its slopes");
+    MSGATX(1, "must be below");
+    MSGATX(1, std::to_string(static_cast<int>(kSteepestSlope)));
+    MSGATX(0, ".");
+    MSGUSE(2);
+    return false;
+  };
+  if (!hotspots) {
+    FSMEND();
+    int result = 0;
+    SFGSEL("", result);
+    bool ok = true;
+    for (int a = -1; result >= 0 && ok;) {
+      FSMNXT(a);
+      if (a == -1) break;
+      ok = evaluated(a, "element " + std::string(FTrimBoth(Text(F("MEM.NAM"), a, 8))));
+    }
+    FSMEND();
+    return ok;
+  }
+  int enabled[200] = {}, nenabled = 0, st = 0;
+  DAGEIA("VERGOL ELEMENTS", 200, 1, nenabled, enabled, st);
+  const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
+  if (!nme.ok) return true;
+  for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) {
+    if (Text(sta, r, 12) != "ACTIVE      ") continue;
+    for (const char* point : {"HOT.ELI", "HOT.ELJ", "HOT.ELH"}) {
+      const int member = ElementMember(Text(F(point), r, 12));
+      if (member == -1) continue;
+      const int type = Int(F("MEM.TYP"), member);
+      if (type < 1 || type > std::min(nenabled, 200) || enabled[type - 1] != type) continue;
+      if (!evaluated(member, "hotspot " + std::string(FTrimBoth(Text(nme, r, 12))))) return false;
+    }
+  }
+  return true;
 }
 
 DriverState& D() {

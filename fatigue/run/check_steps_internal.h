@@ -57,6 +57,16 @@ DriverSettings ReadDriverSettings(const Run& run);
 // given up, the exceedance arrays made. The allocation's status.
 int BeginCheck(const Run& run, DriverSettings& s);
 
+// The member of the element named ELEMENT (12 characters), -1 when none.
+int ElementMember(const std::string& element);
+
+// Whether the closed-form damage evaluates every segment of the S-N curves
+// of what a run checks: the elements of the current selection, or the
+// points of the active hotspots (HOTSPOTS) whose element is of a type
+// checked. The first object whose curve holds a steeper segment is told,
+// with the curve and the slope. A run that counts rainflow takes any slope.
+bool CurvesEvaluated(bool hotspots);
+
 // The stress concentration factors (axial, bending, shear) of member
 // IAREC: MEM.KFC, or entries 7, 13 and 19 of "SHELL SCF" (SHELL) when none
 // is positive.

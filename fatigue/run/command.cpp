@@ -189,6 +189,11 @@ bool Accept(char (&name)[8], int& status) {
     }
     p.save_results = yes("SavResEle");
   }
+  // A damage the check cannot form would read as none.
+  if (!sf::drive::CurvesEvaluated(p.check_kind == "HOTSPOT ")) {
+    status = 1;
+    return false;
+  }
   DACHTC("FATIGUE CHECK POINTS", std::string_view(points, 12));
   SFCHKW(1, st);
   if (st != 0) {

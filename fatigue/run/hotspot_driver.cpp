@@ -41,12 +41,6 @@ Walk& W() {
   return w;
 }
 
-// The member of the element named ELEMENT (12 characters), -1 when none.
-int ElementMember(const std::string& element) {
-  const int member = FindText(F("MEM.NAM"), FPadded(FTrimBoth(element), 8));
-  return member != -1 ? member : FindText(F("MEM.NAM"), FPadded(element, 8));
-}
-
 void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
   DataSetGuard guard(2);
   const Fld nme = F("HOT.NME"), sta = F("HOT.STA");

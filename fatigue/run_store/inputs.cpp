@@ -97,17 +97,7 @@ void MoveCurveToModulus(float* par, float e) {
 
 }  // namespace sf
 
-void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* names, int nlen, float* pars,
-            float* thick, int& status) {
-  sf::ReadSnCurve(sf::CurrentRun().par, iarec, n, mats, matrow, npar, names, nlen, pars, thick, status);
-}
-
-void sf::ReadSnCurve(RunParameters& run, int iarec, int n, const float* mats, int matrow, int& npar, char* names,
-                     int nlen, float* pars, float* thick, int& status) {
-  status = 0;
-  const int room = npar;
-  sf::DataSetGuard guard(0);
-  // Every position takes the same curve.
+std::string sf::MemberCurveName(int iarec) {
   std::string name(8, ' ');
   const sf::Fld fck = sf::F("MEM.FCK"), snc = sf::F("MEM.SNC");
   bool from_default = true;
@@ -129,7 +119,21 @@ void sf::ReadSnCurve(RunParameters& run, int iarec, int n, const float* mats, in
     DAGETC("DEFAULT SN CURVE", FText(def));
     name.assign(def, 8);
   }
-  name = FPadded(name, 8);
+  return FPadded(name, 8);
+}
+
+void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* names, int nlen, float* pars,
+            float* thick, int& status) {
+  sf::ReadSnCurve(sf::CurrentRun().par, iarec, n, mats, matrow, npar, names, nlen, pars, thick, status);
+}
+
+void sf::ReadSnCurve(RunParameters& run, int iarec, int n, const float* mats, int matrow, int& npar, char* names,
+                     int nlen, float* pars, float* thick, int& status) {
+  status = 0;
+  const int room = npar;
+  sf::DataSetGuard guard(0);
+  // Every position takes the same curve.
+  const std::string name = MemberCurveName(iarec);
   for (int p = 0; p < n; ++p) FText(names + static_cast<std::ptrdiff_t>(p) * nlen, nlen).assign(name);
   SETCDR(1, status);
   if (status != 0) return;

@@ -3,6 +3,7 @@
 // the S-N curve of every position.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/text/ftext.h"
@@ -33,6 +34,10 @@ void SFGSNC(int iarec, int n, const float* mats, int matrow, int& npar, char* na
 
 namespace sf {
 struct RunParameters;
+// The name (8 characters) of the S-N curve of member IAREC of the current
+// data set: the curve of its fatigue check positions, or its own, else the
+// default curve.
+std::string MemberCurveName(int iarec);
 // SFGSNC for the run of the parameters P, whose library-curve flag of the
 // object under check it sets (SFGSNC: the program's current run's).
 void ReadSnCurve(RunParameters& p, int iarec, int n, const float* mats, int matrow, int& npar, char* names, int nlen,

@@ -218,7 +218,8 @@ TEST(NarrowBandDamage, MomentsThatAreNotNumbersGiveTheGammaReport) {
 
 TEST(NarrowBandDamage, ExtremeFiniteValuesNeverStop) {
   // Slopes, meeting stresses, intercepts and moments at the ends of their
-  // ranges: a damage that is not negative, or a refusal, never a stop.
+  // ranges: a finite damage that is not negative (beyond the reals, the
+  // overflow), or a refusal, never a stop.
   const float slopes[] = {1e-6f, 3, 339}, stresses[] = {1e-38f, 1, 3e38f}, intercepts[] = {-3e38f, 12, 3e38f};
   const float moments[] = {1e-5f, 1e18f, 3e38f};
   for (float k1 : slopes)
@@ -231,8 +232,62 @@ TEST(NarrowBandDamage, ExtremeFiniteValuesNeverStop) {
             int st = 9;
             sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, true, d, st);
             EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
-            EXPECT_FALSE(d < 0 || std::isnan(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+            EXPECT_TRUE(d >= 0 && std::isfinite(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
           }
+}
+
+// The steepest slope of the segments the closed form sums, of curves as
+// the create command stores them; a damage beyond the reals is the
+// overflow, one without zero crossings none, and a steep slope cut off far
+// below the Rayleigh scale its whole damage.
+TEST(NarrowBandDamage, SteepestSlopeAndOverflow) {
+  const struct {
+    std::vector<float> par;
+    float steepest;
+  } curves[] = {
+      {{3, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 3},
+      // A horizontal tail at S0 = 1E8: no damage below it.
+      {{340, 1e8f, 7, 2727, 0, 0, 0, 0, 0, 0}, 340},
+      // A default tail, 2 M0 - 1.
+      {{200, 1e8f, 7, 1607, 399, 0, 0, 3199, 0, 0}, 399},
+      // A steep second segment aligned with the third: the third is not
+      // summed.
+      {{3, 100, 7, 13, 5000, 0, 0, 10011, 5000, 0}, 5000},
+      {{3, 50, 0, 12.0f, 5, 20, 0, 15.39794001f, 7, 18.0f}, 7},
+      // A third segment cut off at S1: only the first two.
+      {{3, 50, 0, 12.0f, 5, 20, 0, 15.39794001f, 0, 0}, 5},
+      {{NAN, 0, 0, 12.0f, 0, 0, 0, 0, 0, 0}, INFINITY},
+  };
+  for (const auto& c : curves) EXPECT_EQ(sf::SteepestSlope(c.par.data()), c.steepest) << c.par[0] << " " << c.par[4];
+
+  test_stub::ClearCaptured();
+  const struct {
+    std::vector<float> par;
+    float m2;
+    float damage;
+  } overflows[] = {
+      // Slope 300 above 1E-3 with a horizontal tail, and slope 3 with an
+      // intercept of 1E-6: R^k / a beyond the doubles.
+      {{300, 1e-3f, 7, -893, 0, 0, 0, 0, 0, 0}, 1, sf::kDamageOverflow},
+      {{3, 0, 0, -6, 0, 0, 0, 0, 0, 0}, 1, 3.0194505e17f},
+      {{3, 0, 0, -30, 0, 0, 0, 0, 0, 0}, 1, sf::kDamageOverflow},
+      // Slope 150 above a cut-off far below the Rayleigh scale: Gamma(76,
+      // x) of a small x is near Gamma(76), not an underflow.
+      {{150, 1e-3f, 0, 330, 0, 0, 0, 0, 0, 0}, 1, 13428.19f},
+      // No zero crossings: no damage, however large the sum.
+      {{300, 1e-3f, 7, -893, 0, 0, 0, 0, 0, 0}, 0, 0},
+  };
+  for (const auto& c : overflows) {
+    float d = -1;
+    int st = 9;
+    sf::NarrowBandDamage(20, 100, c.m2, 0.02f, c.par.data(), false, d, st);
+    EXPECT_EQ(st, 0) << c.par[0] << " " << c.par[3];
+    EXPECT_NEAR(d, c.damage, 0.01 * c.damage) << c.par[0] << " " << c.par[3];
+  }
+  EXPECT_TRUE(test_stub::CapturedLines().empty());
+  EXPECT_EQ(sf::DamageOf(1e300), sf::kDamageOverflow);
+  EXPECT_EQ(sf::DamageOf(NAN), sf::kDamageOverflow);
+  EXPECT_EQ(sf::DamageOf(0.25), 0.25f);
 }
 
 TEST(StaticWeighting, TensionCompressionAndMixed) {
