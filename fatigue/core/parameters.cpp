@@ -161,15 +161,24 @@ void ShellUpdate() {
   XSPREA("StrFac", RealSetting("STRESS SCALING FACTOR"), st);
 }
 
-// The target fatigue life of the dialog; false (told, asked again) when it
-// is not above 0: a life of 0 or less would pass every element.
+// The target fatigue life of the dialog; false (told) when it is not above
+// 0, where it would pass every element (the dialog asked again), or longer
+// than a run carries (the command refused).
 bool TargetLife() {
   float life = RealSetting("FATIGUE LIFE");
   int st = 0;
   XSGREA("SFat", life, st);
-  if (life > 0) return true;
+  if (life > 0 && life <= kLongestLife) return true;
   MSGPUT("Shell Fatigue Constants: A target fatigue life of");
   MSGATX(1, Pretty(life, 6));
+  if (life > 0) {
+    MSGATX(1, "years is refused: the life must be at most");
+    MSGATX(1, Pretty(kLongestLife, 6));
+    MSGATX(1, "years, so that its seconds and stress cycles fit the");
+    MSGATX(1, "single-precision reals.");
+    MSGUSE(2);
+    return false;
+  }
   MSGATX(1, "years is refused: the life must be above 0.");
   MSGUSE(1);
   XSNTRY(1);

@@ -648,6 +648,15 @@ bool sf::SavedRealFinite(std::string_view owner, const char* what, float value) 
 bool sf::SavedDesignLife() {
   float life = 0;
   DAGERC("FATIGUE LIFE", life);
+  if (std::isfinite(life) && life > kLongestLife) {
+    MSGPUT("The target fatigue life of the shell fatigue constants,");
+    MSGATX(1, Pretty(life, 6));
+    MSGATX(1, "years, is longer than a run carries:");
+    MSGATX(1, Pretty(kLongestLife, 6));
+    MSGATX(1, "years. Define a shorter life with DEFINE SHELL-FATIGUE-CONSTANTS.");
+    MSGUSE(2);
+    return false;
+  }
   if (std::isfinite(life) && life > 0) return true;
   SayDamaged("the shell fatigue constants", {.what = "the target fatigue life",
                                              .kind = std::isfinite(life) ? Damage::kNotAbove0 : Damage::kNotFinite,

@@ -249,9 +249,14 @@ bool RunDefinitionsHoldValues(RunParameters& p, RunParameters& fallback, std::st
 // the record, which is told and counted as a failed command.
 bool SavedRealFinite(std::string_view owner, const char* what, float value);
 
-// Whether the design life "FATIGUE LIFE" of the settings is above 0. When
-// it is not (or is not a finite number) the saved shell fatigue constants
-// are damaged, which is told; the caller refuses what needs it.
+// The longest design life a run carries, in years: its seconds, and so the
+// stress cycles of a sea state, fit the single-precision reals.
+inline constexpr float kLongestLife = 1e31f;
+
+// Whether the design life "FATIGUE LIFE" of the settings is above 0 and at
+// most kLongestLife. When it is not above 0 (or is not a finite number)
+// the saved shell fatigue constants are damaged; either is told, and the
+// caller refuses what needs the life.
 bool SavedDesignLife();
 
 // Makes the run of record RECORD named NAME (right-adjusted in 8) the

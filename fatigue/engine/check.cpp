@@ -929,20 +929,6 @@ struct Worst {
   int& pos;
 };
 
-// The share of a sea state of probability PROB in DAMAGE: an overflow's
-// share is one.
-float Share(float damage, float prob) {
-  if (damage == sf::kDamageOverflow) return prob > 0 ? damage : 0.0f;
-  return damage * prob;
-}
-
-// TO + V, held at sf::kDamageOverflow beyond it: a sum of damages or of
-// cycles that overflows stays an overflow.
-void Accumulate(float& to, float v) {
-  to += v;
-  if (!(to < sf::kDamageOverflow)) to = sf::kDamageOverflow;
-}
-
 // The damage of position P (identifier K, chosen principal IPRIN, static
 // stresses STAT): the moments of every
 // direction and class, then per sea state its moments, expected maximum,
@@ -1029,15 +1015,15 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
       }
     }
     const float n = tz > 1 ? static_cast<float>(t_life / tz) * prob : 0.0f;
-    const float share = Share(dmg, prob);
-    Accumulate(w.sea_damage(s, p), share);
-    Accumulate(w.sea_cycles(s, p), n);
+    const float share = sf::DamageShare(dmg, prob);
+    sf::AddDamage(w.sea_damage(s, p), share);
+    sf::AddDamage(w.sea_cycles(s, p), n);
     if (g >= 1 && g <= v.NDIRP) {
-      Accumulate(w.dir_damage(g, p), share);
-      Accumulate(w.dir_cycles(g, p), n);
+      sf::AddDamage(w.dir_damage(g, p), share);
+      sf::AddDamage(w.dir_cycles(g, p), n);
     }
-    Accumulate(dsum, share);
-    Accumulate(nsum, n);
+    sf::AddDamage(dsum, share);
+    sf::AddDamage(nsum, n);
     return true;
   };
   if (rf.on != 0) {
@@ -1066,8 +1052,8 @@ bool PositionDamage(int p, int k, int iprin, const float* thick, const float* st
     for (int j = 1; j <= cells; ++j) {
       float dj = 0, nj = 0;
       for (int b = 0; b < v.NDIRP; ++b) {
-        Accumulate(dj, w.sea_damage(j + b * cells, p));
-        Accumulate(nj, w.sea_cycles(j + b * cells, p));
+        sf::AddDamage(dj, w.sea_damage(j + b * cells, p));
+        sf::AddDamage(nj, w.sea_cycles(j + b * cells, p));
       }
       if (dj > worst.damage) worst.damage = dj, worst.cycles = nj, worst.sea = j, worst.pos = k;
     }

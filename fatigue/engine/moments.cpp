@@ -42,6 +42,17 @@ void ForwardSpeedWarning(int rainflow, int& warned) {
   warned = 1;
 }
 
+int CappedMoments(WorkArrays& w, const WaveView& v, int pos) {
+  int capped = 0;
+  if (pos < 1 || pos > w.NPOS || v.sea_probability == nullptr) return 0;
+  for (int s = 1; s <= std::min(v.NSEA, w.NSEA); ++s) {
+    if (!(v.sea_probability[s - 1] > 0)) continue;
+    if (w.m0(s, pos) >= kMomentCap) capped |= kCappedM0;
+    if (w.m2(s, pos) >= kMomentCap) capped |= kCappedM2;
+  }
+  return capped;
+}
+
 }  // namespace sf
 
 void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& status) {
@@ -146,9 +157,9 @@ void SFSMOM(int k, int ipos, int isea, int iprin, const float* thickness, const 
   um0 = m0;
   um2 = m2;
   f = scale * scale;
-  m0 = std::min(m0 * f, 1e18f);
+  m0 = std::min(m0 * f, sf::kMomentCap);
   m1 *= f;
-  m2 = std::min(m2 * f, 1e18f);
+  m2 = std::min(m2 * f, sf::kMomentCap);
   m4 *= f;
 }
 

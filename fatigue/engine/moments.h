@@ -10,6 +10,7 @@
 #pragma once
 
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/work_arrays.h"
 
 namespace sf {
 
@@ -37,6 +38,15 @@ bool SeaSpectrum(int isea);
 // every class's moments are in closed form (no rainflow).
 void ForwardSpeedWarning(int rainflow, int& warned);
 
+// The cap of a sea state's m0 and m2 after their factors: the damage of
+// stresses beyond it is that of the cap, a lower bound.
+inline constexpr float kMomentCap = 1e18f;
+// Which moments of position POS in the work arrays W reached the cap in a
+// sea state of probability above 0 (of the view V): kCappedM0 | kCappedM2,
+// or 0.
+inline constexpr int kCappedM0 = 1, kCappedM2 = 2;
+int CappedMoments(WorkArrays& w, const WaveView& v, int pos);
+
 }  // namespace sf
 
 // Moments of component K (0 the fatigue stress of stress_tf_spm, K >= 1
@@ -47,7 +57,7 @@ void SFRMOM(int k, int ipos, int short_crested, int rainflow, int& warned, int& 
 
 // Moments of sea state ISEA at position IPOS (component K): M0 .. M4 scaled
 // by F = (static factor FS x thickness factor of the position)^2, m0 and m2
-// capped at 1e18; UM0, UM2 unscaled; IDIRU the used number of the sea
+// capped at kMomentCap; UM0, UM2 unscaled; IDIRU the used number of the sea
 // state's main direction; response_spectrum the sea state's unscaled
 // response spectrum where sf::SeaSpectrum asks for it (else left as it
 // was). STATUS 0.

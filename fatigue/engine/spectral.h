@@ -44,6 +44,18 @@ inline constexpr float kDamageOverflow = std::numeric_limits<float>::max();
 // DAMAGE in single precision, kDamageOverflow when it does not fit (or is
 // not a number).
 float DamageOf(double damage);
+// The share of a sea state of probability PROB in DAMAGE: an overflow's
+// share is an overflow.
+inline float DamageShare(float damage, float prob) {
+  if (damage == kDamageOverflow) return prob > 0 ? damage : 0.0f;
+  return damage * prob;
+}
+// TO += V, held at kDamageOverflow beyond it: a sum of damages (or of
+// their cycles) that overflows stays an overflow.
+inline void AddDamage(float& to, float v) {
+  to += v;
+  if (!(to < kDamageOverflow)) to = kDamageOverflow;
+}
 }  // namespace sf
 
 // Tension/compression weighting of the dynamic stress range DRANGE about

@@ -97,6 +97,12 @@ float Cycles(const WorkArrays& w, int p) {
   return p >= 1 && p <= static_cast<int>(w.total_cycles.size()) ? w.total_cycles[static_cast<size_t>(p - 1)] : 0.0f;
 }
 
+// A damage in a column of W characters: an overflow as the column's.
+std::string DamageColumn(float v, int w, int d, bool exp = false) {
+  if (v >= kDamageOverflow) return " " + std::string(static_cast<size_t>(std::max(w - 1, 0)), '*');
+  return exp ? Exp(v, w, d) : Sci(v, w, d);
+}
+
 bool Tiny(int unit, const Point& pt, float d) {
   if (d > pt.tiny()) return false;
   Raw(unit, X(1) + (pt.check ? "Damage is zero for this position" : "Damage is less than 1.E-12 for this position"));
@@ -253,11 +259,11 @@ void SeaStateDamage(const Run& run, int unit, const Point& pt, int p) {
       float prob = 0, sd = 0, sc = 0;
       for (int s = j; s <= nsea; s += b) {
         prob += SeaProbability(run.env, s);
-        sd += dam(s);
-        sc += cyc(s);
+        AddDamage(sd, dam(s));
+        AddDamage(sc, cyc(s));
       }
       Raw(unit, X(1) + Int(j, 4) + Sci(SeaHs(run.env, j), 10, 3) + Sci(SeaTz(run.env, j), 11, 3) + Exp(prob, 11, 3) +
-                    Sci(sd, 11, 3) + Sci(sd / d, 11, 3) + Sci(sc, 11, 3));
+                    DamageColumn(sd, 11, 3) + Sci(sd / d, 11, 3) + Sci(sc, 11, 3));
     }
     return;
   }
@@ -267,8 +273,8 @@ void SeaStateDamage(const Run& run, int unit, const Point& pt, int p) {
     const int dir = SeaDir(run.env, s);
     if (DirProbability(run.env, dir) == 0) continue;
     Raw(unit, X(1) + Int(s, 4) + Int(dir, 4) + Sci(SeaHs(run.env, s), 10, 3) + Sci(SeaTz(run.env, s), 10, 3) +
-                  Fix(DirAngle(run.env, dir), 10, 2) + Exp(SeaProbability(run.env, s), 10, 3) + Sci(dam(s), 10, 3) +
-                  Sci(dam(s) / d, 10, 3) + Sci(cyc(s), 10, 3));
+                  Fix(DirAngle(run.env, dir), 10, 2) + Exp(SeaProbability(run.env, s), 10, 3) +
+                  DamageColumn(dam(s), 10, 3) + Sci(dam(s) / d, 10, 3) + Sci(cyc(s), 10, 3));
   }
 }
 
@@ -285,7 +291,7 @@ void DirectionDamage(const Run& run, int unit, const Point& pt, int p) {
     const bool ok = u >= 1 && u <= w.NDIRP && p <= w.NPOS;
     const float dam = ok ? w.dir_damage(u, p) : 0.0f, cyc = ok ? w.dir_cycles(u, p) : 0.0f;
     Raw(unit, X(1) + Int(h, 5) + Fix(DirAngle(run.env, h), 12, 3) + Exp(DirProbability(run.env, h), 12, 3) +
-                  Sci(dam, 12, 3) + Sci(dam / d, 12, 3) + Sci(cyc, 12, 3));
+                  DamageColumn(dam, 12, 3) + Sci(dam / d, 12, 3) + Sci(cyc, 12, 3));
   }
 }
 
@@ -299,7 +305,7 @@ void PositionDamage(const Run& run, int unit, const Point& pt, int p) {
     Raw(unit, X(1) + "Element: " + Int(pt.element, 8) + "  Position: " + Int(p, 2));
   Raw(unit, "");
   Raw(unit, X(2) + "     Damage" + "       Cycles");
-  Raw(unit, Sci(Damage(run.work, p), 13, 5) + Sci(Cycles(run.work, p), 13, 5));
+  Raw(unit, DamageColumn(Damage(run.work, p), 13, 5) + Sci(Cycles(run.work, p), 13, 5));
 }
 
 void PexPointHeader(int unit, const Point& pt, int npos, int nlev, float life) {
@@ -416,10 +422,11 @@ void Exceedance::ProbabilitySections(int unit, const Point& pt, int p) const {
   Raw(unit, X(43) + "Damage" + X(6) + "Cycles/year");
   const float per_year = life_ >= 1e-6f ? n_ / life_ : 0.0f;
   if (pt.hotspot) {
-    Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + X(14) + Exp(Damage((*work_), p), 17, 8) + Exp(per_year, 17, 8));
+    Raw(unit, X(1) + Name(pt) + X(1) + Pos(pt) + X(14) + DamageColumn(Damage((*work_), p), 17, 8, true) +
+                  Exp(per_year, 17, 8));
     Raw(unit, "");
   } else {
-    Raw(unit, X(1) + Name(pt) + Int(p, 4) + X(15) + Sci(Damage((*work_), p), 17, 8) + Sci(per_year, 17, 8));
+    Raw(unit, X(1) + Name(pt) + Int(p, 4) + X(15) + DamageColumn(Damage((*work_), p), 17, 8) + Sci(per_year, 17, 8));
   }
 }
 

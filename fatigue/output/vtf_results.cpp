@@ -11,6 +11,7 @@
 #include "fatigue/core/wave_environment.h"
 #include "fatigue/engine/longterm.h"
 #include "fatigue/engine/positions.h"
+#include "fatigue/engine/spectral.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/output_internal.h"
 #include "fatigue/output/vtf.h"
@@ -204,7 +205,8 @@ void sf::VtfBlock(const Run& run, int member, int npos, int nside, float dfl, co
       if (es != 0 || nl != 3) continue;
       for (float* a : {first, other})
         if (ends[0] >= 1 && ends[0] <= 20 && ends[1] >= 1 && ends[1] <= 20 && ends[2] >= 1 && ends[2] <= 20)
-          a[ends[1] - 1] = 0.5f * (a[ends[0] - 1] + a[ends[2] - 1]);
+          // Halves first: the mean of two overflows is an overflow.
+          a[ends[1] - 1] = 0.5f * a[ends[0] - 1] + 0.5f * a[ends[2] - 1];
     }
   }
   if (code == 2)
@@ -238,7 +240,7 @@ void sf::VtfPositionResult(const Run& run, int j, float* pdam) {
   WorkArrays& w = run.work;
   if (j > w.NPOS || w.NDIRP < 1) return;
   float total = 0;
-  for (int d = 1; d <= w.NDIRP; ++d) total += w.dir_damage(d, j);
+  for (int d = 1; d <= w.NDIRP; ++d) AddDamage(total, w.dir_damage(d, j));
   const int code = p.vtf_parameter;
   float v = pdam[j - 1];
   if (p.vtf_switches[kVtfPerDirection]) {
@@ -260,7 +262,7 @@ void sf::VtfPositionResult(const Run& run, int j, float* pdam) {
     float sum = 0;
     if (run.env.same_statistics != 0 && w.NDIRP > 0) {
       const int n = w.NSEA / w.NDIRP;
-      for (int sea = s; n > 0 && sea <= w.NSEA; sea += n) sum += entry(sea);
+      for (int sea = s; n > 0 && sea <= w.NSEA; sea += n) AddDamage(sum, entry(sea));
     } else {
       sum = entry(s);
     }

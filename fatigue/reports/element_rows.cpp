@@ -180,6 +180,7 @@ void ElementColumns::PutUpright(int table, const rows::RowFormat& format, const 
                                 rows::Slots& slots) const {
   using rows::PutReal;
   using rows::PutText;
+  using rows::PutUsage;
   const RecordTexts& t = at.t;
   const bool wss = format.wss;
   PutText(table, 1, 1, t.element, 8);
@@ -188,7 +189,7 @@ void ElementColumns::PutUpright(int table, const rows::RowFormat& format, const 
   } else {
     PutText(table, 1, 2, v.status, 6);
   }
-  PutReal(table, 1, 3, v.factor);
+  PutUsage(table, 1, 3, v.factor);
   PutText(table, 1, 4, t.position, 8);
   PutText(table, 1, 5, t.place, 8);
   if (format.full) {
@@ -229,13 +230,14 @@ void ElementColumns::PutLong(int table, const rows::RowFormat& format, const Pla
                              rows::Slots& slots) const {
   using rows::PutReal;
   using rows::PutText;
+  using rows::PutUsage;
   const RecordTexts& t = at.t;
   const bool corner = FEqual(at.fcp, "CORN-PNT");
   PutText(table, 1, 1, t.element, 8);
   if (format.wss) {
     PutText(table, 1, 2, v.sea, 4);
     PutText(table, 1, 3, v.wave.height, 6);
-    PutReal(table, 1, 4, v.factor);
+    PutUsage(table, 1, 4, v.factor);
     PutText(table, 1, 5, t.position, 8);
     PutText(table, 1, 6, t.place, 8);
     PutText(table, 1, 7, v.sn, 8);
@@ -248,7 +250,7 @@ void ElementColumns::PutLong(int table, const rows::RowFormat& format, const Pla
     }
   } else {
     PutText(table, 1, 2, v.status, 6);
-    PutReal(table, 1, 3, v.factor);
+    PutUsage(table, 1, 3, v.factor);
     PutText(table, 1, 4, t.position, 8);
     PutText(table, 1, 5, t.place, 8);
     PutText(table, 1, 6, v.sn, 8);

@@ -207,6 +207,7 @@ void HotspotColumns::Put(int table, const ResultPrint&, const rows::RowFormat& f
                          const rows::RowValues& v, rows::Slots& slots) {
   using rows::PutReal;
   using rows::PutText;
+  using rows::PutUsage;
   const Point at = Locate(format.orient, entry);
   const char* label = kLabels[entry.point];
   if (format.orient == 3) {
@@ -239,7 +240,7 @@ void HotspotColumns::Put(int table, const ResultPrint&, const rows::RowFormat& f
     if (wss) {
       PutText(table, 1, 3, v.sea, 6);
       PutText(table, 1, 4, v.wave.height, 6);
-      PutReal(table, 1, 5, v.factor);
+      PutUsage(table, 1, 5, v.factor);
       PutText(table, 1, 6, at.element, 8);
       if (full) {
         PutText(table, 2, 2, at.node, 8);
@@ -249,7 +250,7 @@ void HotspotColumns::Put(int table, const ResultPrint&, const rows::RowFormat& f
       }
     } else {
       PutText(table, 1, 3, v.status, 6);
-      PutReal(table, 1, 4, v.factor);
+      PutUsage(table, 1, 4, v.factor);
       PutText(table, 1, 5, at.element, 8);
       if (full) {
         PutText(table, 2, 2, at.node, 8);
@@ -265,9 +266,10 @@ void HotspotColumns::PutUpright(int table, const rows::RowFormat& format, const 
                                 rows::Slots& slots) const {
   using rows::PutReal;
   using rows::PutText;
+  using rows::PutUsage;
   const bool wss = format.wss;
   PutText(table, 1, 3, wss ? v.sea : v.status, 6);
-  PutReal(table, 1, 4, v.factor);
+  PutUsage(table, 1, 4, v.factor);
   PutText(table, 1, 5, at.element, 8);
   if (format.full) {
     PutText(table, 2, 2, at.node, 8);

@@ -10,6 +10,8 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
+#include "fatigue/engine/spectral.h"
+#include "fatigue/reports/run_record.h"
 #include "print/table_print.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
@@ -156,6 +158,12 @@ void PutReal(int table, int line, int field, float value) {
   PTPRVA(table, line, field, value, st);
 }
 
+void PutUsage(int table, int line, int field, float value) {
+  if (!(value >= kDamageOverflow)) return PutReal(table, line, field, value);
+  int st = 0;
+  PTPFTX(table, line, field, std::string(40, '*'), 1, st);
+}
+
 void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
                float factor, float life, float cycles) {
   if (wss) {
@@ -166,7 +174,7 @@ void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave&
   } else {
     PutText(table, 1, ++f, status, 6);
   }
-  PutReal(table, 1, ++f, factor);
+  PutUsage(table, 1, ++f, factor);
   PutReal(table, 1, ++f, life);
   PutReal(table, 1, ++f, cycles);
   if (wss) {
@@ -294,6 +302,8 @@ void PrintRows(int table, const ResultPrint& job, const ResultLayout& layout, Co
     return;
   }
   if (!columns.Summary(table, printed, failed, failed_points)) return;
+  for (const std::string& line : NoteLines(RunNote(job.run_record), 72))
+    if (!Line(table, line)) return;
   Stars(table, format.orient);
 }
 

@@ -54,6 +54,9 @@ bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int or
 // A text (cut to WIDTH) or a real into field FIELD of line LINE.
 void PutText(int table, int line, int field, std::string_view text, int width);
 void PutReal(int table, int line, int field, float value);
+// A usage factor into a field: an overflow (a damage beyond the reals) as
+// the field's overflow.
+void PutUsage(int table, int line, int field, float value);
 // The usage fields of a wide-and-long record after its name fields, from
 // field F + 1 on (F advanced): with the worst sea state its number, wave
 // data, factor, life and cycles; else the status, factor, life and cycles.

@@ -1,6 +1,8 @@
 #include "fatigue/reports/run_record.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/access/ds_access.h"
@@ -8,6 +10,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/run_store/lists.h"
 #include "frame/state.h"
+#include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 
 namespace sf {
@@ -70,6 +73,63 @@ void sf::RunDescriptionRecord(RunParameters& p, std::string_view action, RunDesc
   } else {
     Fetch(p, run);
   }
+}
+
+namespace {
+constexpr int kNoteWidth = 72;
+}  // namespace
+
+std::vector<std::string> sf::NoteLines(std::string_view note, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t at = 0; at < note.size();) {
+    const size_t end = std::min(note.find(' ', at), note.size());
+    const std::string_view word = note.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, ""));
+    if (!line.empty()) line += ' ';
+    line += word.substr(0, width);
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string sf::RunNote(int run) {
+  const Fld msg = F("RUN.MSG");
+  int n = 0;
+  if (msg.ok && DSADOK(run, msg.tab)) DEDYNE(msg.tab, run, msg.fld, n);
+  if (n <= 0) return "";
+  std::string texts(static_cast<size_t>(n) * kNoteWidth, ' ');
+  int got = n;
+  DEDYAC(JGET, msg.tab, run, msg.fld, 0, got, db::TextArray{texts.data(), n, kNoteWidth});
+  std::string note;
+  for (int i = 0; i < std::clamp(got, 0, n); ++i) {
+    const std::string_view line =
+        FTrimBoth(std::string_view(texts).substr(static_cast<size_t>(i) * kNoteWidth, kNoteWidth));
+    if (line.empty()) continue;
+    if (!note.empty()) note += ' ';
+    note += line;
+  }
+  return note;
+}
+
+void sf::KeepRunNote(int run, std::string_view note) {
+  const Fld msg = F("RUN.MSG");
+  std::string texts;
+  for (const std::string& line : NoteLines(note, kNoteWidth)) texts += FPadded(line, kNoteWidth);
+  int n = static_cast<int>(texts.size() / kNoteWidth);
+  if (!msg.ok || n == 0) return;
+  DEDYAC(JAPP, msg.tab, run, msg.fld, 0, n, db::TextArray{texts.data(), n, kNoteWidth});
+}
+
+void sf::SayRunNote(int run) {
+  const std::vector<std::string> lines = NoteLines(RunNote(run), kNoteWidth);
+  if (lines.empty()) return;
+  MSGPUT(" ");
+  MSGPUT(lines[0]);
+  for (size_t i = 1; i < lines.size(); ++i) MSGATX(1, lines[i]);
+  MSGUSE(0);
 }
 
 void SFRUNR(std::string_view action, sf::RunDescription& run) { sf::RunDescriptionRecord(sf::RunPar(), action, run); }

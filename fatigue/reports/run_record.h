@@ -2,7 +2,9 @@
 // database and the program's memory.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/run_store/stored_run.h"
@@ -20,4 +22,14 @@ void SFRUNR(std::string_view action, sf::RunDescription& run);
 namespace sf {
 // SFRUNR on the run parameters P.
 void RunDescriptionRecord(RunParameters& p, std::string_view action, RunDescription& run);
+
+// The note that qualifies the usage factors of run RUN (its record in the
+// current directory), kept with the run: empty when there is none. The run
+// says it after its table, its prints after theirs.
+std::string RunNote(int run);
+void KeepRunNote(int run, std::string_view note);
+// Says the note of run RUN, after a blank line, when it has one.
+void SayRunNote(int run);
+// NOTE in lines of at most WIDTH characters, broken at blanks.
+std::vector<std::string> NoteLines(std::string_view note, size_t width);
 }  // namespace sf

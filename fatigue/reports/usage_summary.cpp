@@ -12,6 +12,7 @@
 #include "database/settings/readers.h"
 #include "database/settings/zenfor.h"
 #include "fatigue/core/records.h"
+#include "fatigue/reports/run_record.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 
@@ -210,6 +211,7 @@ int SFHUSE(std::string_view kind, int run, float& scale, float& sea_scale) {
     }
     SetInt(F("RUN.NFL"), run, failed);
   }
+  SayRunNote(run);
 
   const std::string name(FTrimBoth(TextSetting("RUN NAME", 80)));
   MSGPUT(" ");

@@ -155,6 +155,25 @@ bool CurvesEvaluated(bool hotspots) {
   return true;
 }
 
+void CapTally::Add(const Run& run, int npos, std::string_view object) {
+  for (int p = 1; p <= npos; ++p) {
+    const int capped = CappedMoments(run.work, run.wave, p);
+    if (capped == 0) continue;
+    if (positions++ == 0) first = object;
+    moments |= capped;
+  }
+}
+
+std::string CapTally::Note(bool hotspots) const {
+  if (positions == 0) return "";
+  const bool one = positions == 1;
+  const std::string noun = hotspots ? (one ? "point" : "points") : (one ? "position" : "positions");
+  const std::string which = moments == (kCappedM0 | kCappedM2) ? "m0 and m2" : moments == kCappedM2 ? "m2" : "m0";
+  return "The stresses of " + std::to_string(positions) + " " + noun + (one ? ", " : ", the first ") +
+         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which +
+         " capped at 1e18): " + (one ? "its usage factor is a lower bound." : "their usage factors are lower bounds.");
+}
+
 DriverState& D() {
   static DriverState d;
   return d;

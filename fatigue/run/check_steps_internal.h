@@ -86,6 +86,20 @@ struct WorstSea {
   int state = 0, position = 0;
 };
 
+// The positions of a run whose moments reached the cap (sf::kMomentCap):
+// how many, the object of the first, and which moments.
+struct CapTally {
+  int positions = 0, moments = 0;
+  std::string first;
+  // Counts positions 1 to NPOS of the object just checked in the work
+  // arrays of RUN, named OBJECT ("element 4").
+  void Add(const Run& run, int npos, std::string_view object);
+  // The note that the run's usage factors carry (its positions called
+  // points in a hotspot run, HOTSPOTS); empty when no position reached
+  // the cap.
+  std::string Note(bool hotspots) const;
+};
+
 // The usage-factor values of a checked element or hotspot point NAME of
 // RUN: its worst position R, the run's check points, the SURFACE, the
 // inputs IN, the element class and the worst sea state.

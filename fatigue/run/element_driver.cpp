@@ -14,6 +14,7 @@
 #include "fatigue/output/dump.h"
 #include "fatigue/output/vtf.h"
 #include "fatigue/reports/progress.h"
+#include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
 #include "fatigue/run/check_steps_internal.h"
 #include "fatigue/run/driver.h"
@@ -108,6 +109,7 @@ void ComputeElement(ElementJob& j) {
 struct RunTotals {
   float run_max = 0;
   int progress = 0;
+  CapTally cap;
 };
 
 // The moments, worst sea states and static stresses of the VTF component
@@ -143,6 +145,7 @@ int StoreElement(const Run& run, const DriverSettings& s, ElementJob& j, RunTota
   if (st == 0 && TakeStoreFailure()) st = 1;
   if (st != 0) return st;
   const Worst r = WorstPosition(run, j.npos, j.list);
+  t.cap.Add(run, j.npos, "element " + std::string(FTrimBoth(std::string_view(j.name, 8))));
   p.max_point = r.index;
   SFPUSE(CheckedUse(run, std::string_view(j.name, 8), r, s, j.isurf, j.in, j.eclass,
                     {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos}),
@@ -278,6 +281,7 @@ int ElementDriver(const Run& run) {
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
+  KeepRunNote(p.run_record, t.cap.Note(false));
   if (SFHUSE("MEMBER", p.run_record, t.run_max, D().sea_max) != 0) {
     cleanup();
     return 1;

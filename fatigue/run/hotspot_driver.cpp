@@ -9,6 +9,7 @@
 #include "fatigue/engine/context.h"
 #include "fatigue/engine/run.h"
 #include "fatigue/engine/stages.h"
+#include "fatigue/reports/run_record.h"
 #include "fatigue/reports/usage_summary.h"
 #include "fatigue/run/check_steps_internal.h"
 #include "fatigue/run/driver.h"
@@ -218,6 +219,7 @@ struct PointTotals {
   float run_max = 0;
   int stored = 0;
   std::vector<int> batch;
+  CapTally cap;
 };
 
 // Stores the checked point and reports it: 0, or the status that ends the
@@ -231,6 +233,7 @@ int StorePoint(const Run& run, const DriverSettings& s, PointJob& j, PointTotals
   if (st == 0 && TakeStoreFailure()) st = 1;
   if (st != 0) return st;
   const Worst r = WorstPosition(run, 1, nullptr);
+  t.cap.Add(run, 1, "hotspot " + std::string(FTrimBoth(j.hot_name)));
   UseValues v = CheckedUse(run, std::string_view(j.name, 8), r, s, j.iface, j.in, j.eclass,
                            {j.worst, j.worst_cycles, j.worst_sea, j.worst_pos});
   v.position = j.point_index;
@@ -376,6 +379,7 @@ int HotspotDriver(const Run& run) {
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
+  KeepRunNote(p.run_record, t.cap.Note(true));
   if (SFHUSE("HOTSPOTS", p.run_record, t.run_max, D().sea_max) != 0) {
     FSMEND();
     return 1;

@@ -13,6 +13,7 @@
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/engine/moments.h"
 #include "fatigue/engine/run.h"
+#include "fatigue/engine/spectral.h"
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/run_store/results_internal.h"
 #include "runtime/messages/messag.h"
@@ -69,8 +70,8 @@ int SumSeaStates(const WaveView& v, const std::vector<float>& part, std::vector<
       const std::size_t j = static_cast<std::size_t>((d - 1) + v.NDIRP * (p - 1));
       const std::size_t t = static_cast<std::size_t>(p - 1);
       if (i >= part.size() || t >= total.size()) continue;
-      if (d >= 1 && d <= v.NDIRP && j < by_dir.size()) by_dir[j] += part[i];
-      total[t] += part[i];
+      if (d >= 1 && d <= v.NDIRP && j < by_dir.size()) AddDamage(by_dir[j], part[i]);
+      AddDamage(total[t], part[i]);
       if (total[t] > largest) {
         largest = total[t];
         largest_at = p;
