@@ -117,6 +117,13 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
       // their ordinates vanish.
       {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 20 0.5 2 15 171.61 1 6 171.61 0.5 )", {}},
       {Example::kFatigue, all_param + " ( ONLY 2 10 2 1 5 1 0.5 3 12 5 2 6 1 0.5 )", {}},
+      // A design life whose seconds and stress cycles the reals cannot
+      // carry; the longest they can.
+      {Example::kFatigue,
+       "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 1E33 1.0 20 1 1.5 1 1 1 1 1",
+       {"Shell Fatigue Constants: A target fatigue life of 1.0E+33 years is", "at most 1.0E+31 years",
+        "single-precision reals."}},
+      {Example::kFatigue, "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 1E31 1.0 20 1 1.5 1 1 1 1 1", {}},
       // A change refused keeps the scatter as it was.
       {Example::kFatigue,
        "CHANGE WAVE-STATISTICS AP2 'x' ALL-PARAM-SCATTER OCHI-HUBBLE ( ONLY 2 10 2 1 5 1 0.5 3 12 172 2 6 1 0.5 )",
