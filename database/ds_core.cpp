@@ -529,10 +529,11 @@ std::function<bool()> SnapshotForTests() {
   // The file as kept holds every page written out so far.
   AwaitWrites(0);
   const State& s = St();
-  auto k = std::make_shared<Kept>(Kept{
-      rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0), s.pages, s.initialised,
-      s.recursion, s.internal_fatal, s.files, s.unsaved, s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown,
-      s.write_events, s.write_failures, s.write_failure_status, s.reserve_records, s.behind_pages, s.page_choice_hook, SnapshotDynamicVariables()});
+  auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
+                                       s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.unsaved,
+                                       s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
+                                       s.write_failures, s.write_failure_status, s.reserve_records, s.behind_pages,
+                                       s.page_choice_hook, SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {

@@ -659,8 +659,7 @@ TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
     return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "run.inp").string());
   };
   std::ofstream(d / "new.inp") << "FILE READ ./ SHIP KIF\nEXIT\n";
-  const RunResult made =
-      RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "new.inp").string());
+  const RunResult made = RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "new.inp").string());
   ASSERT_EQ(made.code, 0) << made.out;
   fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
   // What the read adds on a disk with room.

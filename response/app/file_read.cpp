@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr int kMaxGroups = 10;      // body numbers of one file
-constexpr int kMaxConditions = 10;  // conditions of one body
-constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
+constexpr int kMaxGroups = 10;       // body numbers of one file
+constexpr int kMaxConditions = 10;   // conditions of one body
+constexpr int kMaxDataSets = 10;     // data sets of a database, the common area included
 constexpr int kHeadingsListed = 20;  // refused headings said one a line; more are said in runs
 
 // The record kinds that FILE READ reads, every word of which is a number
