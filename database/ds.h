@@ -177,6 +177,20 @@ bool DirectoryOpen(int dbuni, int iddir);
 // DBUNI: the number lies within the file's directories, the file holds no
 // directory of that number and none of that number is open.
 bool DirectoryFree(int dbuni, int iddir);
+// A mark of the failed writes of database files: WriteFailedSince gives the
+// I/O status of a write or an allocation of records that failed after it,
+// a write behind of the file on unit DBUNI included (awaited first); 0 when
+// none failed.
+long WriteMark();
+int WriteFailedSince(int dbuni, long mark);
+// Takes the database file on unit DBUNI back to its last save within the
+// session: what was written since is undone on the file and the records
+// added since are cut off; the directories that the save holds are read
+// again as saved, those created since are closed. The current directory
+// stays current when it is still open. IERR 0, else the status of the
+// failure, reported: the file then keeps its journal, and opens next time
+// as of its last save.
+void TakeBackToSave(int dbuni, int& ierr);
 }  // namespace db
 
 // ------------------------------------------------------- tables and fields

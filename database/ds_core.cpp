@@ -370,6 +370,10 @@ void DSIERM(int ierr, std::string_view routine, std::span<const int> values, std
   // A database file that could not be opened, read, written or closed: the
   // program goes on, but the command under way failed.
   if (ierr <= -11 && ierr >= -18) rt::CountFailure();
+  if (ierr == -12 || ierr == -14) {
+    ++St().write_failures;
+    St().write_failure_status = values.empty() ? 0 : values[0];
+  }
   std::vector<int> vals(values.begin(), values.end());
   if (!msg) {
     msg = &kIllegal;
@@ -517,18 +521,19 @@ std::function<bool()> SnapshotForTests() {
     std::map<int, DbFile> files;
     std::set<int> unsaved;
     int id_tab, id_key, id_ktab, id_tbl;
-    long crash_countdown, write_events;
-    int reserve_records, behind_pages;
+    long crash_countdown, write_events, write_failures;
+    int write_failure_status, reserve_records, behind_pages;
     void (*page_choice_hook)(int, int);
     std::function<bool()> dynamic;
   };
   // The file as kept holds every page written out so far.
   AwaitWrites(0);
   const State& s = St();
-  auto k = std::make_shared<Kept>(Kept{
-      rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0), s.pages, s.initialised,
-      s.recursion, s.internal_fatal, s.files, s.unsaved, s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown,
-      s.write_events, s.reserve_records, s.behind_pages, s.page_choice_hook, SnapshotDynamicVariables()});
+  auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
+                                       s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.unsaved,
+                                       s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
+                                       s.write_failures, s.write_failure_status, s.reserve_records, s.behind_pages,
+                                       s.page_choice_hook, SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {
@@ -549,6 +554,8 @@ std::function<bool()> SnapshotForTests() {
     s.id_tbl = k->id_tbl;
     s.crash_countdown = k->crash_countdown;
     s.write_events = k->write_events;
+    s.write_failures = k->write_failures;
+    s.write_failure_status = k->write_failure_status;
     s.reserve_records = k->reserve_records;
     s.behind_pages = k->behind_pages;
     s.page_choice_hook = k->page_choice_hook;

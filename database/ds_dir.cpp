@@ -512,6 +512,55 @@ bool DirectoryFree(int dbuni, int iddir) {
   DSIDRR(1, dbuni, iddir, text, dbdir, szddt, msdir, ierr);
   return ierr == 0 && dbdir <= 0;
 }
+
+long WriteMark() { return St().write_failures; }
+
+int WriteFailedSince(int dbuni, long mark) {
+  if (!St().initialised) return 0;
+  AwaitWrites(dbuni);
+  if (St().write_failures != mark) return St().write_failure_status != 0 ? St().write_failure_status : -1;
+  return WriteFailed(dbuni);
+}
+
+void TakeBackToSave(int dbuni, int& ierr) {
+  ierr = 0;
+  if (!St().initialised || !St().files.count(dbuni)) return;
+  const int was = Cur();
+  const int was_unit = was > 0 ? UNDIR(was) : 0, was_id = was > 0 ? IDDIR(was) : 0;
+  struct Opened {
+    int iddir, mode, xxuni, pmdir;
+  };
+  std::vector<Opened> opened;
+  for (int k = 1; k <= C(kMCDIR); ++k)
+    if (IDDIR(k) != 0 && UNDIR(k) == dbuni) opened.push_back({IDDIR(k), DOSTA(k), XXUNI(k), PMDIR(k)});
+  // Closed without saving, each directory's pages are dropped and what
+  // they wrote is undone; then the rest of the file.
+  for (const Opened& o : opened) {
+    int e = 0;
+    CloseDirectory(dbuni, o.iddir, 3, true, e);
+    if (ierr == 0) ierr = e;
+  }
+  if (ierr == 0) {
+    ierr = RollbackFile(dbuni);
+    if (ierr != 0) Err(-14, "DSDBFS", {ierr}, St().files[dbuni].path);
+  }
+  // The directories the file holds as saved are open again, in the order
+  // they were, as read-only ones were.
+  for (const Opened& o : opened) {
+    if (ierr != 0 || DirectoryFree(dbuni, o.iddir)) continue;
+    std::string text(80, ' ');
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    DSDIRO(dbuni, o.iddir, o.mode == JOLDR ? JOLDR : JOLDRW, o.xxuni, o.pmdir, FText(text), mxtab, mxfld, msdir, ierr);
+  }
+  int st = 0;
+  if (was_unit != dbuni) {
+    DSISDC(was);
+  } else if (DirectoryOpen(dbuni, was_id)) {
+    DSDIRC(dbuni, was_id, st);
+  } else {
+    DSISDC(0);
+  }
+}
 }  // namespace db
 
 void DSCDIR(int& dbuni, int& iddir) {

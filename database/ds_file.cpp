@@ -447,16 +447,17 @@ void JournalFullForTests(int unit, bool full) {
   if (auto it = St().files.find(unit); it != St().files.end()) it->second.journal_full = full;
 }
 
-int RollbackDirectory(int unit, int tag) {
-  auto it = St().files.find(unit);
-  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
-  AwaitWrites(unit);
-  if (it->second.journal_fd < 0) return 0;
-  DbFile& f = it->second;
+namespace {
+// Writes back into the file the records that the journal holds as of the
+// last save, of the directories for which take(tag) holds; the file flushed
+// when any was. -1: none was; else 0 or the status of the failure.
+template <class Take>
+int RestoreJournaled(DbFile& f, Take take) {
+  if (f.journal_fd < 0) return -1;
   std::vector<unsigned char> e(kJEntry);
   bool any = false;
   for (auto [rec, t] : f.journaled) {
-    if (t != tag) continue;
+    if (!take(t)) continue;
     CrashPoint();
     if (!PreadAll(f.journal_fd, e.data(), kJEntry, static_cast<off_t>(f.entry_offset[rec])) ||
         !PwriteAll(f.sync_fd, e.data() + 16, kRecBytes, static_cast<off_t>(rec - 1) * kRecBytes)) {
@@ -464,10 +465,37 @@ int RollbackDirectory(int unit, int tag) {
     }
     any = true;
   }
-  if (!any) return 0;
+  if (!any) return -1;
   CrashPoint();
-  if (::fsync(f.sync_fd) != 0) return rt::kIoWriteError;
+  return ::fsync(f.sync_fd) == 0 ? 0 : rt::kIoWriteError;
+}
+}  // namespace
+
+int RollbackDirectory(int unit, int tag) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  AwaitWrites(unit);
+  DbFile& f = it->second;
+  const int s = RestoreJournaled(f, [tag](int t) { return t == tag; });
+  if (s != 0) return s < 0 ? 0 : s;
   return RewriteJournal(f, f.baseline, [tag](int t) { return t != tag; });
+}
+
+int RollbackFile(int unit) {
+  auto it = St().files.find(unit);
+  if (it == St().files.end() || it->second.sync_fd < 0) return 0;
+  AwaitWrites(unit);
+  DbFile& f = it->second;
+  const int s = RestoreJournaled(f, [](int) { return true; });
+  if (s > 0) return s;
+  // The records added since the save go, and with them their failed writes.
+  ForgetReserve(f);
+  CrashPoint();
+  if (::ftruncate(f.sync_fd, static_cast<off_t>(f.baseline) * kRecBytes) != 0 || ::fsync(f.sync_fd) != 0)
+    return rt::kIoWriteError;
+  if (const int r = RewriteJournal(f, f.baseline, [](int) { return false; }); r != 0) return r;
+  ForgetWrites(unit);
+  return 0;
 }
 
 std::string JournalPath(const std::string& path) {

@@ -213,6 +213,10 @@ struct State {
   // The units whose last save (DSDBFS) did not go through; what their
   // sessions did since the save before is not in their files.
   std::set<int> unsaved;
+  // Writes and allocations of database files that failed (db::WriteMark),
+  // and the I/O status of the last one.
+  long write_failures = 0;
+  int write_failure_status = 0;
   // Name index numbers, shared with the look-up by name.
   int id_tab = 0, id_key = 0, id_ktab = 0, id_tbl = 0;
   // Test hook: the process kills itself at this write event (0: never).
@@ -390,6 +394,10 @@ int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one
 int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
 int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
 int RollbackDirectory(int unit, int tag);
+// The file back to its last save: every record the journal holds written
+// back, the records added since cut off, the journal dropped and the
+// file's failed writes forgotten; 0 or the status of the failure.
+int RollbackFile(int unit);
 // What opening a file found of its journal: none, one applied, a mark
 // without its journal (the file is refused), or a file without the code
 // word of a database and without its journal (refused, nothing touched).

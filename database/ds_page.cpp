@@ -200,6 +200,8 @@ int WriteOut(int first, int last, int& ierr) {
     DSIPWR(UNDIR(k), DBA(q), n, b, ierr);
     if (ierr != 0) {
       failed = p;
+      ++St().write_failures;
+      St().write_failure_status = ierr;
     } else {
       for (int j = 0; j < n && p + j < C(kMXPAG); ++j) CDPAG(p + j) = 1;
     }

@@ -2459,16 +2459,20 @@ TEST_F(DalmurinRun, AFileThatNoRecordHoldsIsRefused) {
   wide.sections.clear();
   WriteShip(dir_.path() / "WIDE.KIF", wide);
   // The ship named LONG at N frequencies from 0.1 rad/s in steps of 0.01.
-  const auto grid = [](int n) {
+  const auto grid = [](int n, const std::vector<double>& headings = ship::Headings()) {
     std::vector<double> w;
     for (int j = 0; j < n; ++j) w.push_back(0.1 + 0.01 * j);
-    kf::HydroModel m = ship::Model(false, ship::Headings(), w);
+    kf::HydroModel m = ship::Model(false, headings, w);
     m.bodies[0].name = "Long";
     m.kinds = {"W1MOTION"};
     m.sections.clear();
     return m;
   };
   for (int n : {201, 202, 251}) WriteShip(dir_.path() / ("F" + std::to_string(n) + ".KIF"), grid(n));
+  // 36 headings, 0 to 350 degrees, more than a message's lines.
+  std::vector<double> every10;
+  for (int d = 0; d < 360; d += 10) every10.push_back(d);
+  WriteShip(dir_.path() / "H36.KIF", grid(202, every10));
   // At 202 frequencies but for heading 45 degrees (the second), without
   // its last.
   kf::Model one = kf::HydroResults(grid(202));
@@ -2527,6 +2531,7 @@ TEST_F(DalmurinRun, AFileThatNoRecordHoldsIsRefused) {
       {"WIDE", {"The wave headings of the interface file cannot be read:", "more than 360 headings"}, {}},
       {"F202", said(202), {}},
       {"F251", said(251), {}},
+      {"H36", {"36 headings hold 202 frequencies (0.0 to 350.0); at most 201 can be stored"}, {}},
   };
   for (Case& c : cases) c.runs = sessions(c.file, prints, c.file != std::string("WIDE"));
 

@@ -115,6 +115,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
   waitpid(pid, &st, 0);
   out = vtest::ReadWholeFile(d / "out.txt");
   if (err) *err = vtest::ReadWholeFile(d / "err.txt");
+  ExpectNoMisuseReport(d);
   if (!WIFEXITED(st) || WEXITSTATUS(st) == 126) return -1;
   return WEXITSTATUS(st) == kNoDisk ? -2 : WEXITSTATUS(st);
 }
@@ -624,6 +625,94 @@ TEST(FullDiskJournal, AJournalWriteThatFailsIsTakenBackToItsLastWholeCommand) {
         << replayed.out;
   }
   EXPECT_GT(taken_back, 0) << "no write of the journal met the full disk";
+}
+
+}  // namespace
+
+namespace {
+
+// FILE READ of a results file (outside the disk) into a DALMURIN database on
+// a disk that fills inside the transfer, after the file's own checks: the
+// read fails as a whole (its reason, "The FILE READ command is terminated",
+// no "completed"), is not journaled, and the session goes on with the
+// database as before it: a command after it is stored, and the next
+// session holds what the journal, replayed into the database before the
+// session, gives.
+TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
+  vtest::TempDir dir{"full_disk_file_read"};
+  const fs::path d = dir.path();
+  const std::string menu =
+      "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin" / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  namespace kf = kif::fixture;
+  namespace ship = example::ship;
+  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(ship::Model(false)))));
+  // A second body, BARGE, at 12 headings and 30 frequencies.
+  std::vector<double> headings, frequencies;
+  for (int h = 0; h < 12; ++h) headings.push_back(30.0 * h);
+  for (int w = 0; w < 30; ++w) frequencies.push_back(0.2 + 0.05 * w);
+  kf::HydroModel barge = ship::Model(false, headings, frequencies);
+  barge.bodies[0].name = "Barge";
+  ASSERT_TRUE(kf::WriteFile((d / "BARGE.KIF").string(), kf::KifText(kf::HydroResults(barge))));
+  const auto run = [&](const std::string& commands) {
+    vtest::WriteWholeFile((d / "run.inp").string(), commands);
+    return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "run.inp").string());
+  };
+  std::ofstream(d / "new.inp") << "FILE READ ./ SHIP KIF\nEXIT\n";
+  const RunResult made = RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "new.inp").string());
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  // What the read adds on a disk with room.
+  const RunResult read = run("FILE READ ./ BARGE KIF\nEXIT\n");
+  ASSERT_EQ(read.code, 0) << read.out;
+  ASSERT_NE(read.out.find("Current body is now: BARGE"), std::string::npos) << read.out;
+  const long long grown =
+      static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) - static_cast<long long>(fs::file_size(d / "base.MOD"));
+  ASSERT_GT(grown, 200000);
+
+  const std::string after = "CREATE WAVE-SPECTRUM PM3 'After the read' PIERSON-MOSKOWITZ SINGLE 3 8\n";
+  const std::string prints = "PRINT DATA-SET\nPRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n";
+  // The prints from the list of data sets on.
+  const auto held = [](const std::string& out) {
+    const std::size_t from = out.find("Name             Text");
+    return from == std::string::npos ? out : out.substr(from);
+  };
+  for (const long long free : {grown / 2, grown * 9 / 10}) {
+    SCOPED_TRACE(free);
+    fs::remove(d / "FATIGUE.MOD-journal");
+    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::ofstream(d / "commands.inp") << "FILE READ ./ BARGE KIF\nPRINT DATA-SET\n" << after << "EXIT\n";
+    std::string out;
+    const int code = RunOnSmallDisk(d, free, out, {menu, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"});
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_TRUE(InOrder(out, {"Transferring data for body BARGE", "NO SPACE LEFT ON DEVICE",
+                              "The data base could not be written:", "NO SPACE LEFT ON DEVICE",
+                              "The FILE READ command is terminated", "SHIP             A ship-like body",
+                              "Current data set is : SHIP", "Created Pierson Moskowitz spectrum PM3"}))
+        << out;
+    for (const char* text : {"Transfer of body data completed", "Current body is now", "BARGE            ", "FATAL",
+                             "WALKBACK", "ILLEGAL USE"})
+      EXPECT_EQ(out.find(text), std::string::npos) << text << out;
+    const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    EXPECT_EQ(journal.find("FILE READ"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("CREATE WAVE-SPECTRUM PM3"), std::string::npos) << journal;
+
+    // The next session, and the journal replayed into the database before
+    // the session.
+    fs::remove(d / "FATIGUE.MOD-journal");
+    const RunResult next = run(prints);
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_EQ(next.out.find("BARGE"), std::string::npos) << next.out;
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const std::string session = journal.substr(journal.rfind("%% Opened"));
+    const RunResult replayed = run(session.substr(0, session.find("%% \n%% Closed")) + "EXIT\n");
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    const RunResult found = run(prints);
+    EXPECT_EQ(held(next.out), held(found.out));
+    EXPECT_NE(held(next.out).find("PM3"), std::string::npos) << next.out;
+  }
 }
 
 }  // namespace

@@ -33,6 +33,23 @@ inline void SetRunEnvironment() {
   setenv("VERGOL_CLOCK", kFixedClock, 1);
 }
 
+// A run of the program leaves no misuse report of its message module in a
+// message log of DIR (a message whose lines overflowed the buffer).
+inline void ExpectNoMisuseReport(const std::filesystem::path& dir) {
+  std::error_code e;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, e)) {
+    if (entry.path().extension() != ".MLG") continue;
+    std::FILE* f = std::fopen(entry.path().c_str(), "r");
+    if (!f) continue;
+    std::string log;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) log.append(buf, n);
+    std::fclose(f);
+    if (log.find("ILLEGAL USE OF \"MESSAG\" MODULE") != std::string::npos)
+      ADD_FAILURE() << "a misuse report of the message module in " << entry.path() << ":\n" << log;
+  }
+}
+
 // Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE, its clock
 // at kFixedClock; ENV: assignments NAME=value that its environment takes
 // besides the test's, after those (VERGOL_CLOCK=: the machine's clock).
@@ -47,6 +64,7 @@ inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& 
   while (fgets(buf, sizeof buf, p)) r.out += buf;
   int st = pclose(p);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  ExpectNoMisuseReport(dir);
   return r;
 }
 
@@ -80,6 +98,7 @@ inline RunResult RunVergolPrepared(const std::filesystem::path& dir, const std::
   int st = 0;
   waitpid(pid, &st, 0);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  ExpectNoMisuseReport(dir);
   return r;
 }
 
@@ -88,7 +107,7 @@ inline RunResult RunVergolPrepared(const std::filesystem::path& dir, const std::
 // test can type at its prompts, wait for its texts and signal it.
 class VergolProcess {
  public:
-  VergolProcess(const std::filesystem::path& dir, const std::string& args) {
+  VergolProcess(const std::filesystem::path& dir, const std::string& args) : dir_(dir) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     const std::string cmd = "exec '" VERGOL_EXE "' " + args;
@@ -150,12 +169,14 @@ class VergolProcess {
     for (ssize_t n; out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0;) output_.append(buf, static_cast<size_t>(n));
     waitpid(pid_, &status_, 0);
     waited_ = true;
+    ExpectNoMisuseReport(dir_);
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
   // The signal that ended the process waited for; 0 when it exited.
   int Signal() const { return waited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
 
  private:
+  std::filesystem::path dir_;
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
   int status_ = 0;

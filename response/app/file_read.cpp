@@ -2,6 +2,7 @@
 #include "response/app/file_read.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,10 @@
 
 namespace {
 
-constexpr int kMaxGroups = 10;      // body numbers of one file
-constexpr int kMaxConditions = 10;  // conditions of one body
-constexpr int kMaxDataSets = 10;    // data sets of a database, the common area included
+constexpr int kMaxGroups = 10;       // body numbers of one file
+constexpr int kMaxConditions = 10;   // conditions of one body
+constexpr int kMaxDataSets = 10;     // data sets of a database, the common area included
+constexpr int kHeadingsListed = 20;  // refused headings said one a line; more are said in runs
 
 // The record kinds that FILE READ reads, every word of which is a number
 // (the body names and the scatter diagrams' names are text records).
@@ -49,7 +51,8 @@ struct BodyGroup {
   int data_set = 0;
 };
 
-void Terminated() { MSGPUT("The FILE READ command is terminated"); }
+// The last line of a refusal, delivered at level 2.
+void Terminated() { MSGPLN("The FILE READ command is terminated", 2); }
 
 void TooLarge(int limit) {
   MSGPUT("Number of bodies or data sets stored in the same data base");
@@ -253,10 +256,15 @@ class FileRead {
         MSGUSE(2);
         return End();
       }
-      if (!Headings() || !Numbered(count) || !Bodies()) return End();
+      if (!Headings() || !Numbered(count)) return End();
     }
-    int result = failed_ ? 1 : 0;
-    if (resp::rif::Count("WSCATTER") > 0) {
+    const bool scatter = resp::rif::Count("WSCATTER") > 0;
+    // A read is stored whole or not at all: the database is saved before
+    // its first write, and a write that fails takes it back to that save.
+    if ((!groups_.empty() || scatter) && !SavedBefore()) return End();
+    const long mark = db::WriteMark();
+    const bool stored = groups_.empty() || Bodies(mark);
+    if (stored && scatter) {
       MSGPUT(" ");
       MSGPUT("Transferring scatter diagrams");
       MSGPUT(" ");
@@ -267,10 +275,44 @@ class FileRead {
       EFRSCT(st);
       SETCDR(cur, st);
     }
+    if (const int failure = db::WriteFailedSince(unit_, mark); failure != 0) return TakenBack(failure);
+    // A body stored: a read that fails afterwards (a heading left out, a
+    // body whose directory cannot be made) is journaled, so that its replay
+    // stores the same.
+    if (bodies_ > 0) rt::NoteChange();
+    if (!stored) return End();
+    if (bodies_ > 0) Current();
     int e = 0;
     CLOS73(0, e);
     open_ = false;
-    return result;
+    return failed_ ? 1 : 0;
+  }
+
+  // Saves the database before the read's first write; false after a report
+  // when the save fails.
+  bool SavedBefore() {
+    int ierr = 0;
+    DSDBFS(unit_, 2, ierr);
+    if (ierr == 0) return true;
+    MSGPUT("The data base cannot be saved before the interface file is read:");
+    MSGPUT("nothing of the file is stored");
+    Terminated();
+    MSGUSE(2);
+    return false;
+  }
+
+  // A write of the read failed with I/O status FAILURE: the database goes
+  // back to its save before the read, and the read fails.
+  int TakenBack(int failure) {
+    int ierr = 0;
+    db::TakeBackToSave(unit_, ierr);
+    MSGPUT("The data base could not be written:");
+    if (failure > 0) MSGOPR(failure);
+    MSGPUT(ierr == 0 ? "nothing of the interface file is stored; the data base is as before the command"
+                     : "the data base could not be taken back: it opens next time as of its last save");
+    Terminated();
+    MSGUSE(2);
+    return End();
   }
 
   // Whether the headings of the file can be listed, as every body's
@@ -294,30 +336,79 @@ class FileRead {
     for (int k = 0; k < n; ++k) sorted.emplace_back(resp::rif::Degrees(heads[k]), ids[k]);
     std::sort(sorted.begin(), sorted.end());
     const resp::rif::Index& x = resp::rif::References();
+    // The refused headings by their count of frequencies (0: a reference
+    // does not pair the heading with one frequency), as positions in SORTED.
+    std::map<int, std::vector<std::size_t>> by_count;
     int refused = 0;
-    for (const auto& [degrees, id] : sorted) {
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      const int id = sorted[k].second;
       if (resp::rif::HeadingTransferable(id)) continue;
       ++refused;
       const auto refs = x.by_heading.find(id);
-      if (x.bad_heading.count(id) != 0 || refs == x.by_heading.end()) {
-        MSGPUT(resp::compute::HeadingText("Interface file", degrees) +
-               ": a response reference does not pair it with one frequency");
-      } else {
-        MSGPUT(resp::compute::HeadingText("Interface file", degrees) + ": " +
-               resp::compute::TooManyFrequencies(static_cast<int>(refs->second.size())));
-      }
+      const bool bad = x.bad_heading.count(id) != 0 || refs == x.by_heading.end();
+      by_count[bad ? 0 : static_cast<int>(refs->second.size())].push_back(k);
+    }
+    if (refused <= kHeadingsListed) {
+      // Each refused heading on a line of its own, in ascending order.
+      std::vector<std::pair<std::size_t, int>> each;
+      for (const auto& [count, at] : by_count)
+        for (std::size_t k : at) each.emplace_back(k, count);
+      std::sort(each.begin(), each.end());
+      for (const auto& [k, count] : each)
+        MSGPLN(resp::compute::HeadingText("Interface file", sorted[k].first) + ": " + Reason(count), 2);
+    } else {
+      for (const auto& [count, at] : by_count) SayRefused(sorted, at, count);
     }
     if (refused == 0) return true;
     if (refused == n) {
-      MSGPUT("No transfer function of the interface file can be stored");
+      MSGPLN("No transfer function of the interface file can be stored", 2);
       Terminated();
       MSGUSE(2);
       return false;
     }
-    MSGPUT("No transfer functions are stored at these headings");
+    MSGPLN("No transfer functions are stored at these headings", 2);
     MSGUSE(2);
     failed_ = true;
     return true;
+  }
+
+  // Why a heading whose references pair it with COUNT frequencies (0: not
+  // each with one frequency) cannot be stored.
+  static std::string Reason(int count) {
+    return count == 0 ? std::string("a response reference does not pair it with one frequency")
+                      : resp::compute::TooManyFrequencies(count);
+  }
+
+  // The headings at positions AT of SORTED, which hold COUNT frequencies
+  // (0: a reference does not pair them with one frequency), said in a few
+  // lines: their count and the runs of consecutive headings of the file.
+  static void SayRefused(const std::vector<std::pair<float, int>>& sorted, const std::vector<std::size_t>& at,
+                         int count) {
+    if (at.size() == 1) {
+      MSGPLN(resp::compute::HeadingText("Interface file", sorted[at[0]].first) + ": " + Reason(count), 2);
+      return;
+    }
+    const std::string n = std::to_string(at.size()) + " headings";
+    std::vector<std::string> pieces = {count == 0 ? n + " (" : n + " hold " + std::to_string(count) + " frequencies ("};
+    for (std::size_t i = 0; i < at.size();) {
+      std::size_t j = i;
+      while (j + 1 < at.size() && at[j + 1] == at[j] + 1) ++j;
+      std::string run = resp::compute::HeadingDegrees(sorted[at[i]].first);
+      if (j > i) run += " to " + resp::compute::HeadingDegrees(sorted[at[j]].first);
+      i = j + 1;
+      pieces.push_back(run + (i < at.size() ? ", " : ""));
+    }
+    pieces.push_back(count == 0 ? "): a response reference does not pair each with one frequency"
+                                : "); at most " + std::to_string(resp::rif::kMaxFrequencies) + " can be stored");
+    std::string line;
+    for (const std::string& piece : pieces) {
+      if (!line.empty() && line.size() + piece.size() > 80) {
+        MSGPLN(line, 2);
+        line = "  ";
+      }
+      line += piece;
+    }
+    MSGPLN(line, 2);
   }
 
   // Names the bodies and gives them the data sets after the COUNT ones
@@ -360,7 +451,9 @@ class FileRead {
     return true;
   }
 
-  bool Bodies() {
+  // Stores the bodies; false when a body's directory cannot be created or
+  // a write fails after MARK (the bodies stored before counted in bodies_).
+  bool Bodies(long mark) {
     int st = 0;
     float gravity = 9.81f, density = 1025.0f, depth = 0.0f;
     const resp::rif::Rec g = resp::rif::Read("WGLOBDEF", {1});
@@ -376,6 +469,7 @@ class FileRead {
     }
     const bool multiple = groups_.size() > 1;
     if (multiple) DACHIC("MULTIPLE BODY", 1);
+    const auto failed = [&] { return db::WriteFailedSince(unit_, mark) != 0; };
     for (std::size_t i = 0; i < groups_.size(); ++i) {
       const BodyGroup& b = groups_[i];
       const std::string name = FPadded(b.name, 16);
@@ -386,17 +480,17 @@ class FileRead {
       MSGPUT(" ");
       MSGUSE(0);
       if (!MakeDirectory(unit_, n, b.name)) return false;
-      // A body stored: a read that fails afterwards (a heading left out)
-      // is journaled, so that its replay stores the same.
-      rt::NoteChange();
       TRABOD(name, b.text, b.body, static_cast<int>(b.conds.size()), b.speeds.data(), b.conds.data(), gravity, density,
              depth, st);
+      if (failed()) return false;
       if (st != 0) failed_ = true;
       TRAMAT(static_cast<int>(i) + 1, static_cast<int>(i) + 1, b.conds.data(), b.conds.data(), depth, st);
       SETCDR(1, st);
       std::string date(72, ' ');
       BRDATE(FText(date.data(), 11));
       PUTSUP(name, -1, -1, b.text, -1, n, date, 0, st);
+      if (failed()) return false;
+      ++bodies_;
       MSGPUT("Transfer of body data completed");
       MSGPUT(" ");
       MSGUSE(0);
@@ -413,16 +507,21 @@ class FileRead {
         }
       }
     }
-    // The last body is the current one, also when the file held one body.
+    return !failed();
+  }
+
+  // The last body is the current one, also when the file held one body.
+  void Current() {
+    int st = 0;
     SETCDR(groups_.back().data_set, st);
     DACHTC("BODY NAME", groups_.back().name);
     MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
     MSGTXT(groups_.back().name);
     MSGUSE(0);
-    return true;
   }
 
   int saved_ = 1, unit_ = 0;
+  int bodies_ = 0;  // bodies stored
   bool open_ = false, failed_ = false;
   std::vector<BodyGroup> groups_;
 };

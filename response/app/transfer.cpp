@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -139,8 +140,9 @@ void SpecificPoint(int p, const float xyz[3]) {
 // The transfer of one kind for all conditions and headings.
 class KindTransfer {
  public:
-  KindTransfer(const Kind& k, int body, float depth, float rho_g, float& lower, float& upper)
-      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper) {
+  KindTransfer(const Kind& k, int body, float depth, float rho_g, float& lower, float& upper,
+               std::function<bool()> failed)
+      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper), failed_(std::move(failed)) {
     const char* loop = k.name == kSForce.name ? "WSECTION" : k.name == kFluid.name ? "WFKPOINT" : k.name;
     max_items_ = resp::rif::Count(loop);
     if (k.name == kPanel.name) max_items_ = std::max(max_items_, resp::rif::Count("WPANPRE"));
@@ -154,6 +156,8 @@ class KindTransfer {
         // left out; the others are transferred.
         auto refs = x.by_heading.find(id);
         if (!resp::rif::HeadingTransferable(id) || refs == x.by_heading.end()) continue;
+        // A write that failed ends the transfer.
+        if (failed_()) return;
         Heading(conds[c], froude[c], Degrees(head), refs->second);
       }
     }
@@ -283,7 +287,8 @@ class KindTransfer {
   float depth_, rho_g_;
   float& lower_;
   float& upper_;
-  std::set<int> points_;  // field points whose specific point is done
+  std::function<bool()> failed_;  // whether a database write failed
+  std::set<int> points_;          // field points whose specific point is done
   int max_items_ = 0;
 };
 
@@ -449,6 +454,9 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
   status = 0;
   int dir = 0, st = 0;
   GETCDR(dir);
+  // A write that fails ends the transfer (FILE READ then takes it back).
+  const long mark = db::WriteMark();
+  const std::function<bool()> failed = [mark] { return db::WriteFailedSince(db::ModelDatabaseUnit(), mark) != 0; };
   // Body parameters and the per-data-set settings.
   float par[31] = {};
   par[0] = static_cast<float>(body);
@@ -507,14 +515,22 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
     else
       go = resp::rif::Count(k->name) > 0;
     if (!go) continue;
-    KindTransfer t(*k, body, depth, rho_g, lower, upper);
+    KindTransfer t(*k, body, depth, rho_g, lower, upper, failed);
     t.Run(ncond, froude.data(), conds, sorted);
     SETCDR(dir, st);
+    if (failed()) {
+      status = 1;
+      return;
+    }
   }
   for (int c = 0; c < ncond; ++c) {
     int s2 = 0;
     TRASEC(froude[static_cast<std::size_t>(c)], conds[c], depth, lower, upper, s2);
     SETCDR(dir, st);
+    if (failed()) {
+      status = 1;
+      return;
+    }
   }
   DACHRA("LOWER FREQ", 1, &lower, dir, st);
   DACHRA("UPPER FREQ", 1, &upper, dir, st);

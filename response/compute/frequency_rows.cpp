@@ -60,10 +60,14 @@ void RefuseRepeated(float w, std::initializer_list<std::string_view> then) {
   env::RefuseRepeated("Frequency", w, 3, then);
 }
 
-std::string HeadingText(std::string_view whose, float heading, std::optional<float> froude) {
+std::string HeadingDegrees(float heading) {
   std::string h = env::KeyText(heading, 2);
   if (h.ends_with('0')) h.pop_back();
-  std::string at = std::string(whose) + ", heading " + h;
+  return h;
+}
+
+std::string HeadingText(std::string_view whose, float heading, std::optional<float> froude) {
+  std::string at = std::string(whose) + ", heading " + HeadingDegrees(heading);
   if (froude) at += ", Froude number " + env::KeyText(*froude, 4);
   return at;
 }

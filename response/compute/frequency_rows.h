@@ -43,6 +43,8 @@ void RefuseRepeated(float w, std::initializer_list<std::string_view> then);
 // FROUDE when given: "Response variable UB, heading 180.0, Froude number
 // 0.1000".
 std::string HeadingText(std::string_view whose, float heading, std::optional<float> froude = std::nullopt);
+// HEADING (degrees) as HeadingText writes it: "180.0".
+std::string HeadingDegrees(float heading);
 // COUNT frequencies told as more than a record holds: "202 frequencies, at
 // most 201 can be stored".
 std::string TooManyFrequencies(int count);

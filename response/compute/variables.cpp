@@ -132,7 +132,7 @@ void Derivative(int order, std::string_view name, std::string_view descr, std::s
 }
 
 void Refuse(std::initializer_list<const char*> lines, std::string_view field = {}) {
-  for (const char* l : lines) MSGPUT(l);
+  for (const char* l : lines) MSGPLN(l, 2);
   if (!field.empty()) MSGTXT(Trimmed(field));
   MSGUSE(2);
 }
@@ -718,7 +718,7 @@ void CRERVA(int& status) {
       // lack that term.
       const std::vector<std::string> unmatched = ui::UnmatchedValues("ResNam");
       if (!unmatched.empty()) {
-        for (const std::string& m : unmatched) MSGPUT("Rigid body motion " + Upper(Trimmed(m)) + " does not exist");
+        for (const std::string& m : unmatched) MSGPLN("Rigid body motion " + Upper(Trimmed(m)) + " does not exist", 2);
         Refuse({"Combination terminated"});
         return void(status = 1);
       }

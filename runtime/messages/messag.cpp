@@ -737,6 +737,16 @@ void MSGTRC(std::string_view where, std::string_view setby, std::string_view tex
 // ---------------------------------------------------------------------------
 // Inside the module
 
+void MSGPLN(std::string_view text, int isev) {
+  MSGICK(1);
+  const std::size_t used = FTrim(text).size();
+  // The lines MSGPUT makes of it: 78 characters, then 76 a line, and a
+  // last line of at most 78.
+  const int lines = used <= 80 ? 1 : used <= 156 ? 2 : 2 + static_cast<int>((used - 81) / 76);
+  if (M().count > 0 && M().count + lines > rt::kMaxLines) MSGUSE(isev);
+  MSGPUT(text);
+}
+
 void MSGICK(int flag) {
   rt::MessagState& m = M();
   if (flag == 0) {

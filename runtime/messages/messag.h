@@ -45,6 +45,10 @@ void MSGLVL(std::string_view option, int level);
 // Adds TEXT as a new line of the pending message; a text longer than 80
 // characters continues on further lines marked with "&".
 void MSGPUT(std::string_view text);
+// As MSGPUT, for the lines of a list whose length the caller does not
+// bound: when the buffer has no room for TEXT, the lines pending are first
+// delivered with severity ISEV, and the message goes on in a new one.
+void MSGPLN(std::string_view text, int isev);
 // Appends a text to the last line after NBLANK blanks, wrapping at a blank.
 void MSGATX(int nblank, std::string_view text);
 // Appends an integer to the last line after NBLANK blanks.

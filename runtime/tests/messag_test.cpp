@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -246,6 +247,32 @@ TEST_F(Messag, AFullBufferIsClearedAndContinuationsBeyondItAreDropped) {
   EXPECT_NE(report.find("      CLEARING BUFFER: TOO MANY LINES IN BUFFER:       24\n"), std::string::npos) << report;
   EXPECT_NE(report.find("      line 22\n      " + std::string(78, 'z') + " &\n      & "), std::string::npos);
   EXPECT_EQ(TakeLines(), std::vector<std::string>{"fresh"});
+}
+
+// A list of lines of no bound: a full buffer is delivered with the
+// severity given and the list goes on in a new message; a long line, whose
+// continuations would not fit, starts the new message whole; no misuse.
+TEST_F(Messag, AListGoesOnInANewMessageWhenTheBufferIsFull) {
+  const struct {
+    int before;             // lines in the buffer before the long line
+    std::size_t length;     // of the long line
+    std::size_t delivered;  // lines of the first message
+  } cases[] = {{22, 156, 24}, {22, 157, 22}, {21, 232, 24}, {21, 233, 21}, {24, 10, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    shown_.clear();
+    for (int i = 1; i <= c.before; ++i) MSGPLN("line " + std::to_string(i), 2);
+    MSGPLN(std::string(c.length, 'z'), 2);
+    MSGPLN("last", 2);
+    MSGUSE(2);
+    EXPECT_EQ(TakeReports(), "");
+    // One flush a message, a line each "\n".
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(std::count(shown_[0].text.begin(), shown_[0].text.end(), '\n'), static_cast<long>(c.delivered))
+        << shown_[0].text;
+    EXPECT_EQ(shown_[0].text.rfind("   ** line 1\n", 0), 0u) << shown_[0].text;
+    EXPECT_TRUE(shown_[1].text.ends_with("last\n")) << shown_[1].text;
+  }
 }
 
 TEST_F(Messag, AppendingBreaksAtTheLastBlankThatFits) {
