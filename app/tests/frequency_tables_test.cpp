@@ -515,15 +515,16 @@ TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
   std::string more = rows("", 180, 173, 1.61);
   for (std::size_t at = more.find(" 180 "); at != std::string::npos; at = more.find(" 180 ", at)) more.erase(at, 4);
   const std::string lines =
-      user + "UB 'big'" + zero + rows("", 180, 250) + " )\n" +                                        //
-      user + "UC 'two'" + zero + rows("", 90, 100) + rows("", 180, 250) + " )\n" +                    //
-      user + "US 'speed' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY" + rows("0.1 ", 180, 202) + " )\n" +  //
-      "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE" + more + " )\n" +                       //
-      user + "UB 'big'" + zero + rows("", 180, 201) + " )\n" +                                        //
-      "CHANGE RESPONSE-VARIABLE VALUES UB : 180 ( INCLUDE 0.1 5 0 )\n" +                              //
-      user + "UE 'excluded'" + zero + " 30 0.2 1 0 30 0.4 2 0 30 0.6 3 0 EXCLUDE 30.004 0.4004 9 9 )\n" +
-      user + "UA 'close' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0.100 30 0.2 1 0 0.100 30 1.6 1 0 " +
-      "0.105 30 0.4 5 0 0.105 30 1.0 5 0 )\nCREATE RESPONSE-SPECTRUM ( UA ) ( 30 ) ( PM3 ) NONE\n";
+      user + "UB 'big'" + zero + rows("", 180, 250) + " )\n" +                                             //
+      user + "UC 'two'" + zero + rows("", 90, 100) + rows("", 180, 250) + " )\n" +                         //
+      user + "US 'speed' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY" + rows("0.1 ", 180, 202) + " )\n" +       //
+      "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE" + more + " )\n" +                            //
+      user + "UB 'big'" + zero + rows("", 180, 201) + " )\n" +                                             //
+      "CHANGE RESPONSE-VARIABLE VALUES UB : 180 ( INCLUDE 0.1 5 0 )\n" +                                   //
+      user + "UE 'excluded'" + zero + " 30 0.2 1 0 30 0.4 2 0 30 0.6 3 0 EXCLUDE 30.004 0.4004 9 9 )\n" +  //
+      user + "UA 'close' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0.100 30 0.2 1 0 0.100 30 1.6 1 0" +       //
+      " 0.105 30 0.4 5 0 0.105 30 1.0 5 0 )\n" +                                                           //
+      "CREATE RESPONSE-SPECTRUM ( UA ) ( 30 ) ( PM3 ) NONE\n";
   const std::string prints =
       "PRINT OVERVIEW RESPONSE-VARIABLE\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( UB UE UA ) ( 30 180 )\n"
       "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n";

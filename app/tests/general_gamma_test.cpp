@@ -200,14 +200,14 @@ TEST(GeneralGammaSeaDalmurin, MoreFrequenciesThanItTakesAreToldInTheUsersWords) 
         "HEAVE at 180.0 holds 81 frequencies; a general gamma sea takes at most 60 (a",
         "co-spectrum: 60 for both variables together)", gamma[0], gamma[1], "Number:    1 using: HEAVE  Dir=180.0  PM3",
         "Creating long term response for variable HEAVE", "TO MANY FREQUENCIES  81",
-        "HEAVE at 180.0 holds 81 frequencies", "No long term result is computed for HEAVE",
-        "TO MANY FREQUENCIES  81", "HEAVE at 180.0 holds 81 frequencies", "is not analysed",
-        "TO MANY FREQUENCIES  63", "U30 and U31 at 180.0 hold 61 frequencies together, 63 with the ends of their",
+        "HEAVE at 180.0 holds 81 frequencies", "No long term result is computed for HEAVE", "TO MANY FREQUENCIES  81",
+        "HEAVE at 180.0 holds 81 frequencies", "is not analysed", "TO MANY FREQUENCIES  63",
+        "U30 and U31 at 180.0 hold 61 frequencies together, 63 with the ends of their",
         "ranges; a general gamma sea takes at most 60 (a co-spectrum: 60 for both", gamma[0]}},
       {150,
        spectra,
-       {"TO MANY FREQUENCIES 150", "HEAVE at 180.0 holds 150 frequencies; a general gamma sea takes at most 60", gamma[0],
-        "Number:    1 using: HEAVE  Dir=180.0  PM3"}},
+       {"TO MANY FREQUENCIES 150", "HEAVE at 180.0 holds 150 frequencies; a general gamma sea takes at most 60",
+        gamma[0], "Number:    1 using: HEAVE  Dir=180.0  PM3"}},
   };
   vtest::TempDir dir("general_gamma_limit");
   for (const auto& c : cases) {

@@ -250,9 +250,10 @@ TEST(SpectrumValues, AJonswapDensityHoldsTheHsTyped) {
               {"1000 0.02 0.02", 1000, 0.02, 0.02},
               {"7 0.04 0.08", 7, 0.04, 0.08}};
   vtest::TempDir dir("spectrum_jonswap");
-  std::string lines = vtest::commands::ExampleFolder(dir.path(), Example::kDalmurin) +
-                      "DEFINE FREQUENCY-RANGE 0.02 1.6\n"
-                      "CREATE RESPONSE-VARIABLE ONE 'unit' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.02 1 0 180 30 1 0 )\n";
+  std::string lines =
+      vtest::commands::ExampleFolder(dir.path(), Example::kDalmurin) +
+      "DEFINE FREQUENCY-RANGE 0.02 1.6\n"
+      "CREATE RESPONSE-VARIABLE ONE 'unit' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.02 1 0 180 30 1 0 )\n";
   std::string names;
   for (size_t k = 0; k < std::size(seas); ++k) {
     const std::string name = "M" + std::to_string(k + 1);

@@ -130,7 +130,7 @@ TEST(Spectra, JonswapIntegralsAndOrdinates) {
   // A at gamma 20 and widths 0.02.
   const struct {
     float gamma, sigma_a, sigma_b;
-  } shapes[] = {{3.3f, 0.07f, 0.09f}, {20, 0.02f, 0.02f}, {100, 0.02f, 0.02f}, {1000, 0.02f, 0.02f},
+  } shapes[] = {{3.3f, 0.07f, 0.09f},   {20, 0.02f, 0.02f},  {100, 0.02f, 0.02f},  {1000, 0.02f, 0.02f},
                 {3.3f, 0.001f, 0.001f}, {20, 0.005f, 0.05f}, {0.5f, 0.07f, 0.09f}, {7, 0.5f, 0.3f}};
   for (const auto& sh : shapes) {
     SCOPED_TRACE(testing::Message() << sh.gamma << " " << sh.sigma_a << " " << sh.sigma_b);

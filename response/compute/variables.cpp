@@ -187,10 +187,10 @@ std::vector<UserRun> OrderUserRows(const std::vector<float>& fro, const std::vec
 bool RefusesRows(std::string_view name, bool speed, const std::vector<UserRun>& runs, const std::vector<float>& w) {
   const float tol = resp::compute::FrequencyTolerance();
   for (const UserRun& r : runs) {
-    const std::optional<float> repeated = resp::compute::RepeatedFrequency(
-        std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(r.begin),
-                           w.begin() + static_cast<std::ptrdiff_t>(r.end)),
-        tol);
+    const std::optional<float> repeated =
+        resp::compute::RepeatedFrequency(std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                                                            w.begin() + static_cast<std::ptrdiff_t>(r.end)),
+                                         tol);
     if (repeated) {
       char at[120];
       std::snprintf(at, sizeof at, "at wave direction %.2f and Froude number %.4f", static_cast<double>(r.dir),
