@@ -99,7 +99,7 @@ void EFGAMI(double a, double x, double& g, int& ierr) {
 
 namespace {
 
-constexpr int kMaxFrequencies = 60, kMaxOrder = 2, kMaxInterpolation = 3;
+constexpr int kMaxFrequencies = env::kGammaFrequencies, kMaxOrder = 2, kMaxInterpolation = 3;
 
 // The three lines of an argument beyond a limit, then the fatal stop.
 [[noreturn]] void Limit(const char* routine, const char* first, const char* second, const char* third, int value,

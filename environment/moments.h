@@ -12,11 +12,17 @@ void EFDGAM(double x, double& g, int& ierr);
 // gamma function of A failed with 1 or 2 (G unchanged).
 void EFGAMI(double a, double x, double& g, int& ierr);
 
+namespace env {
+// The most frequencies of a transfer function that EFSMDR takes.
+inline constexpr int kGammaFrequencies = 60;
+}  // namespace env
+
 // M(1..3) = m0, m1, m2 of the response with the squared transfer function
 // R(1..N) at the increasing frequencies W under the general gamma spectrum
 // (HS, TZ, L, NG): linear between the points and from 0 at frequency 0,
 // decaying as omega^-NG beyond the last. IERR 0; -1 (M zero, three report
-// lines) for more than 60 points; N <= 0 gives zero moments.
+// lines) for more than env::kGammaFrequencies points; N <= 0 gives zero
+// moments.
 void EFSMDR(int n, const float* w, const float* r, float hs, float tz, float l, float ng, float* m, int& ierr);
 
 // The tables of the moments for the moment orders 0 to MOMT and

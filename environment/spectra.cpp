@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "environment/env_internal.h"
@@ -28,18 +29,76 @@ JonswapCache& Cache() {
   return c;
 }
 
-// The 60-point Gauss-Legendre rule on (-1, 1), computed once.
-struct Legendre60 {
-  double t[60], w[60];
-  Legendre60() {
-    double work[60];
-    GAUSNW(1, 60, 0, 0, 0, nullptr, work, t, w);
+// The 16-point Gauss-Legendre rule on (-1, 1), computed once.
+struct Legendre16 {
+  double t[16], w[16];
+  Legendre16() {
+    double work[16];
+    GAUSNW(1, 16, 0, 0, 0, nullptr, work, t, w);
   }
 };
 
-const Legendre60& Rule() {
-  static const Legendre60 r;
+const Legendre16& Rule() {
+  static const Legendre16 r;
   return r;
+}
+
+// The integrals of x^-5 exp(-1.25 x^-4) (the Pierson-Moskowitz shape of
+// A) and of x^-3 exp(-1.25 x^-4) (of B) from 0 to X (BELOW) or from X to
+// infinity, in closed form: with u = 1.25 x^-4 they are incomplete gamma
+// functions of orders 1 and 1/2.
+struct ShapeIntegrals {
+  double a, b;
+};
+ShapeIntegrals PmShape(double x, bool below) {
+  const double u = 1.25 / (x * x * x * x), c = std::sqrt(std::numbers::pi) / (4 * std::sqrt(1.25));
+  if (below) return {std::exp(-u) / 5, c * std::erfc(std::sqrt(u))};
+  return {-std::expm1(-u) / 5, c * std::erf(std::sqrt(u))};
+}
+
+// The JONSWAP integrals A and B over one side of the peak: x below 1 with
+// the width SIGMA of that side (BELOW), or above 1. The peak factor
+// gamma^exp(-z^2/2), z = |x - 1| / sigma, differs from 1 by less than
+// 1e-17 of its logarithm LG beyond z_max; there the side is the
+// Pierson-Moskowitz shape's, in closed form. Within it the rule runs in z
+// (so that a peak of any width is resolved) on pieces a quarter of a
+// width long, split further at steps of 0.05 in x up to 1 from the peak
+// and at ratios of 1.25 beyond, so that the shape x^-k exp(-1.25 x^-4) is
+// resolved as well; above x = 1e8 the side's rest is the shape's times
+// the peak factor there.
+ShapeIntegrals JonswapSide(double lg, double sigma, bool below) {
+  const double zmax = std::sqrt(2 * std::max(0.0, std::log(std::fabs(lg)) + 17 * std::log(10.0)));
+  constexpr double kFar = 1e8;
+  const double zc = std::min(zmax, below ? 1 / sigma : (kFar - 1) / sigma);
+  const auto factor = [&](double z) { return lg * std::exp(-z * z / 2); };
+  std::vector<double> cuts;
+  for (double z = 0; z < zc; z += 0.25) cuts.push_back(z);
+  if (below) {
+    for (int j = 1; j < 20; ++j) cuts.push_back(0.05 * j / sigma);
+  } else {
+    for (int j = 1; j <= 20; ++j) cuts.push_back(0.05 * j / sigma);
+    for (double x = 2.5; x < kFar; x *= 1.25) cuts.push_back((x - 1) / sigma);
+  }
+  std::erase_if(cuts, [&](double z) { return !(z < zc); });
+  cuts.push_back(zc);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  const Legendre16& r = Rule();
+  ShapeIntegrals in{0, 0};
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double mid = (cuts[i] + cuts[i + 1]) / 2, half = (cuts[i + 1] - cuts[i]) / 2;
+    for (int j = 0; j < 16; ++j) {
+      const double z = mid + half * r.t[j], x = below ? 1 - sigma * z : 1 + sigma * z;
+      if (!(x > 0)) continue;
+      const double x2 = x * x, f = r.w[j] * half * sigma * std::exp(factor(z) - 1.25 / (x2 * x2));
+      in.a += f / (x2 * x2 * x);
+      in.b += f / (x2 * x);
+    }
+  }
+  if (below && zc >= 1 / sigma) return in;
+  const ShapeIntegrals rest = PmShape(below ? 1 - sigma * zc : 1 + sigma * zc, below);
+  const double g = std::exp(factor(zc));
+  return {in.a + g * rest.a, in.b + g * rest.b};
 }
 
 void JonswapIntegrals(float gamma, float sigma_a, float sigma_b, double& a, double& b) {
@@ -50,18 +109,10 @@ void JonswapIntegrals(float gamma, float sigma_a, float sigma_b, double& a, doub
     b = c.b;
     return;
   }
-  const Legendre60& r = Rule();
   const double lg = std::log(static_cast<double>(gamma));
-  double sa = 0, sb = 0;
-  for (int j = 0; j < 60; ++j) {
-    const double x = 1.7 * r.t[j] + 2.3;
-    const double sigma = x < 1 ? sigma_a : sigma_b;
-    const double f = std::exp(lg * std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)) - 1.25 / (x * x * x * x));
-    sa += r.w[j] * f / (x * x * x * x * x);
-    sb += r.w[j] * f / (x * x * x);
-  }
-  a = 1.7 * sa + 0.0009741821899873715;
-  b = 1.7 * sb + 0.03125 - 5.0862630208333336e-05 + 7.450580596923828e-08;
+  const ShapeIntegrals lo = JonswapSide(lg, sigma_a, true), hi = JonswapSide(lg, sigma_b, false);
+  a = lo.a + hi.a;
+  b = lo.b + hi.b;
   c = {true, gamma, sigma_a, sigma_b, a, b, c.computed + 1};
 }
 

@@ -199,7 +199,7 @@ const Case kDalmurinRefusedBare[] = {
      Example::kDalmurin,
      {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS", "99", "( 1 )"},
      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 1 )",
-     "     1  2.802E+00",
+     "     1  2.801E+00",
      0},
     {"a table of reals",
      Example::kDalmurin,

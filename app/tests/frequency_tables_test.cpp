@@ -494,6 +494,9 @@ TEST_F(FrequencyTable, AnExcludeRemovesTheRowAtTheFrequencyTyped) {
 // row typed at a stored frequency replaces the stored one. A CHANGE that
 // would take heave past the limit is refused in the same words. EXCLUDE
 // in a user-specified table finds its row by direction and frequency.
+// Rows whose Froude numbers lie within 0.01 of each other are one Froude
+// number, stored in frequency order at the lowest (UA at 0.100 and 0.105,
+// its response to PM3 that of its rows by frequency).
 TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
   // N rows from 0.1 rad/s in steps of 0.01 at HEADING, after PREFIX (a
   // Froude number), of the values 1 and 0.
@@ -512,15 +515,19 @@ TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
   std::string more = rows("", 180, 173, 1.61);
   for (std::size_t at = more.find(" 180 "); at != std::string::npos; at = more.find(" 180 ", at)) more.erase(at, 4);
   const std::string lines =
-      user + "UB 'big'" + zero + rows("", 180, 250) + " )\n" +                                        //
-      user + "UC 'two'" + zero + rows("", 90, 100) + rows("", 180, 250) + " )\n" +                    //
-      user + "US 'speed' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY" + rows("0.1 ", 180, 202) + " )\n" +  //
-      "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE" + more + " )\n" +                       //
-      user + "UB 'big'" + zero + rows("", 180, 201) + " )\n" +                                        //
-      "CHANGE RESPONSE-VARIABLE VALUES UB : 180 ( INCLUDE 0.1 5 0 )\n" +                              //
-      user + "UE 'excluded'" + zero + " 30 0.2 1 0 30 0.4 2 0 30 0.6 3 0 EXCLUDE 30.004 0.4004 9 9 )\n";
+      user + "UB 'big'" + zero + rows("", 180, 250) + " )\n" +                                             //
+      user + "UC 'two'" + zero + rows("", 90, 100) + rows("", 180, 250) + " )\n" +                         //
+      user + "US 'speed' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY" + rows("0.1 ", 180, 202) + " )\n" +       //
+      "CHANGE RESPONSE-VARIABLE VALUES HEAVE : 180 ( INCLUDE" + more + " )\n" +                            //
+      user + "UB 'big'" + zero + rows("", 180, 201) + " )\n" +                                             //
+      "CHANGE RESPONSE-VARIABLE VALUES UB : 180 ( INCLUDE 0.1 5 0 )\n" +                                   //
+      user + "UE 'excluded'" + zero + " 30 0.2 1 0 30 0.4 2 0 30 0.6 3 0 EXCLUDE 30.004 0.4004 9 9 )\n" +  //
+      user + "UA 'close' USER-SPECIFIED SPEED-INCLUDED 0 ( ONLY 0.100 30 0.2 1 0 0.100 30 1.6 1 0" +       //
+      " 0.105 30 0.4 5 0 0.105 30 1.0 5 0 )\n" +                                                           //
+      "CREATE RESPONSE-SPECTRUM ( UA ) ( 30 ) ( PM3 ) NONE\n";
   const std::string prints =
-      "PRINT OVERVIEW RESPONSE-VARIABLE\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( UB UE ) ( 30 180 )\n";
+      "PRINT OVERVIEW RESPONSE-VARIABLE\nPRINT RESPONSE-VARIABLE FIRST-ORDER ( UB UE UA ) ( 30 180 )\n"
+      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n";
   const fs::path given = dir_.path() / "given", replayed = dir_.path() / "replayed";
   fs::copy(made_, given, fs::copy_options::recursive);
   fs::copy(made_, replayed, fs::copy_options::recursive);
@@ -539,7 +546,7 @@ TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
     EXPECT_EQ(r.out.find(internal), std::string::npos) << r.out;
   const std::string journal = vtest::ReadWholeFile((given / "DAL.JNL").string()).substr(size);
   const std::vector<std::string> commands = vtest::commands::CommandLines(journal);
-  ASSERT_EQ(commands.size(), 5u) << journal;
+  ASSERT_EQ(commands.size(), 8u) << journal;
   EXPECT_EQ(commands[0].rfind("CREATE RESPONSE-VARIABLE UB", 0), 0u) << journal;
   EXPECT_EQ(commands[1].rfind("CHANGE RESPONSE-VARIABLE VALUES UB", 0), 0u) << journal;
   EXPECT_EQ(commands[2].rfind("CREATE RESPONSE-VARIABLE UE", 0), 0u) << journal;
@@ -552,6 +559,12 @@ TEST_F(FrequencyTable, AUserTableBeyondTheRecordsFrequenciesIsRefused) {
     const std::vector<std::vector<double>> ue = VariableRows(out, "UE         30.00");
     EXPECT_EQ(ue, (std::vector<std::vector<double>>{{0.2, 1, 0}, {0.6, 3, 0}})) << out;
     for (const char* none : {"\nUC ", "\nUS "}) EXPECT_EQ(out.find(none), std::string::npos) << out;
+    const std::vector<std::vector<double>> ua = VariableRows(out, "UA         30.00   0.100");
+    EXPECT_EQ(ua, (std::vector<std::vector<double>>{{0.2, 1, 0}, {0.4, 5, 0}, {1.0, 5, 0}, {1.6, 1, 0}})) << out;
+    const std::map<int, double> m0 = SpectraM0(out);
+    const double want = ResponseM0({{0.2, 1}, {0.4, 5}, {1.0, 5}, {1.6, 1}});
+    ASSERT_EQ(m0.size(), 1u) << out;
+    EXPECT_NEAR(m0.begin()->second, want, 0.01 * want) << out;
   };
   expect(r.out);
   const RunResult again = vtest::commands::RunIn(replayed, Example::kDalmurin, "Old", "replay.inp", journal);

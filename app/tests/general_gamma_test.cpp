@@ -158,5 +158,74 @@ TEST(GeneralGammaSeaDalmurin, ResponseMomentsAgainstAnIndependentIntegral) {
   }
 }
 
+// More frequencies than a general gamma sea takes (60; for a co-spectrum
+// both variables' together) are said in the user's words after the
+// limit's own lines, naming the variable, its heading and its count:
+// heave of the example's ship written at 81 and at 150 frequencies in a
+// response spectrum (PM3 beside it is made), in a long-term response and a
+// workability analysis under a general-gamma-shaped scatter diagram, and
+// a co-spectrum of user variables of 30 and 31 frequencies (two points
+// more where their ranges end inside each other's); nothing is formed
+// under the sea, status 2.
+TEST(GeneralGammaSeaDalmurin, MoreFrequenciesThanItTakesAreToldInTheUsersWords) {
+  namespace kf = kif::fixture;
+  // N rows of VALUE at 180 degrees from FROM rad/s in steps of 0.04.
+  const auto rows = [](int n, double from, double value) {
+    std::string r;
+    for (int j = 0; j < n; ++j) r += " 180 " + Text(from + 0.04 * j) + " " + Text(value) + " 0";
+    return r;
+  };
+  const std::string spectra =
+      "DEFINE FREQUENCY-RANGE 0.2 1.6\nCREATE WAVE-SPECTRUM GG 'gg' GENERAL-GAMMA SINGLE 3 8 5 4\n"
+      "CREATE WAVE-SPECTRUM PM3 'pm' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+      "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( GG PM3 ) NONE\n";
+  const std::string climate =
+      "CREATE WAVE-STATISTICS SG 'gg' SCATTER-DIAGRAM PROBABILITY ( ONLY 1.5 5 0.5 3.5 7 0.5 )\n"
+      "ASSIGN WAVE-SPECTRUM-SHAPE SG GENERAL-GAMMA 5 4 ALL\nASSIGN WAVE-STATISTICS 180 SG\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 180 1\nCREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 180 )\n"
+      "CREATE WORKABILITY-ANALYSIS W 'heave' ( ONLY HEAVE 2.5 ) ( 180 )\n";
+  const std::string co = "CREATE RESPONSE-VARIABLE U30 'u' USER-SPECIFIED ZERO-SPEED 0 ( ONLY" + rows(30, 0.2, 1) +
+                         " )\nCREATE RESPONSE-VARIABLE U31 'u' USER-SPECIFIED ZERO-SPEED 0 ( ONLY" +
+                         rows(31, 0.22, 0.5) + " )\nCREATE RESPONSE-CROSS-SPECTRUM U30 U31 ( 180 ) ( GG ) NONE\n";
+  const std::vector<const char*> gamma = {"The moments of the general gamma spectrum GG are not formed",
+                                          "No result is stored for it"};
+  const struct {
+    int frequencies;
+    std::string lines;
+    std::vector<const char*> said;
+  } cases[] = {
+      {81,
+       spectra + climate + co,
+       {"TO MANY FREQUENCIES  81", "REMEDY : CHANGE MXOMG IN GAMMAF",
+        "HEAVE at 180.0 holds 81 frequencies; a general gamma sea takes at most 60 (a",
+        "co-spectrum: 60 for both variables together)", gamma[0], gamma[1], "Number:    1 using: HEAVE  Dir=180.0  PM3",
+        "Creating long term response for variable HEAVE", "TO MANY FREQUENCIES  81",
+        "HEAVE at 180.0 holds 81 frequencies", "No long term result is computed for HEAVE", "TO MANY FREQUENCIES  81",
+        "HEAVE at 180.0 holds 81 frequencies", "is not analysed", "TO MANY FREQUENCIES  63",
+        "U30 and U31 at 180.0 hold 61 frequencies together, 63 with the ends of their",
+        "ranges; a general gamma sea takes at most 60 (a co-spectrum: 60 for both", gamma[0]}},
+      {150,
+       spectra,
+       {"TO MANY FREQUENCIES 150", "HEAVE at 180.0 holds 150 frequencies; a general gamma sea takes at most 60",
+        gamma[0], "Number:    1 using: HEAVE  Dir=180.0  PM3"}},
+  };
+  vtest::TempDir dir("general_gamma_limit");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frequencies);
+    const fs::path folder = dir.path() / std::to_string(c.frequencies);
+    fs::create_directories(folder);
+    std::vector<double> w;
+    for (int j = 0; j < c.frequencies; ++j) w.push_back(0.2 + 1.4 * j / (c.frequencies - 1));
+    ASSERT_TRUE(kf::WriteFile((folder / "SHIP.KIF").string(),
+                              kf::KifText(kf::HydroResults(ship::Model(false, ship::Headings(), w)))));
+    const RunResult r = vtest::commands::RunIn(folder, Example::kDalmurin, "New", "limit.txt",
+                                               "FILE READ ./ SHIP KIF\n" + c.lines + "PRINT OVERVIEW ALL\n");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    for (const char* none : {"Number:    2", "SYSTEM ERROR"}) EXPECT_EQ(r.out.find(none), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Response Spectra Created                =      1"), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace sf::test

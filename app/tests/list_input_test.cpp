@@ -458,12 +458,12 @@ const Case kTypedNumberCases[] = {
     {Example::kDalmurin,
      {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 01 )"},
      0,
-     "     1  2.802E+00",
+     "     1  2.801E+00",
      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE 01 )"},
     {Example::kDalmurin,
      {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( +1 )"},
      0,
-     "     1  2.802E+00",
+     "     1  2.801E+00",
      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( INCLUDE +1 )"},
     {Example::kDalmurin,
      {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 4.0 )"},
@@ -676,7 +676,7 @@ const Case kNothingToPrintCases[] = {
     {Example::kDalmurin,
      {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( )\n1"},
      2,
-     "     1  2.802E+00",
+     "     1  2.801E+00",
      "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS INCLUDE 1"},
 };
 

@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +230,78 @@ TEST(SpectrumValues, ThoseThatCannotBeFormedAreRefusedWhereTyped) {
     const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
     EXPECT_EQ(again.code, 0) << again.out;
     EXPECT_EQ(vtest::StoredDifference(stored, vtest::StoredData(replay / Database(c.example))), "");
+  }
+}
+
+// The integral of F over (A, B) by Simpson's rule on N (even) steps.
+double Simpson(const std::function<double(double)>& f, double a, double b, int n) {
+  const double h = (b - a) / n;
+  double sum = f(a) + f(b);
+  for (int i = 1; i < n; ++i) sum += (i % 2 == 1 ? 4 : 2) * f(a + i * h);
+  return sum * h / 3;
+}
+
+// A JONSWAP sea's density holds the Hs typed, however narrow its peak: the
+// response of a unit variable (1 from 0.02 to 30 rad/s) over the range
+// 0.02 to 1.6 rad/s, m0 as printed, against the integral over the range of
+// the density of 4 m and 8 s whose integrals A and B (of x^-5 and x^-3
+// times the shape) are formed here, on fine steps on each side of the
+// peak. Gamma 20 and widths 0.02 were 7.6 % high (a density of Hs 4.150).
+TEST(SpectrumValues, AJonswapDensityHoldsTheHsTyped) {
+  const struct {
+    const char* shape;
+    double gamma, sigma_a, sigma_b;
+  } seas[] = {{"3.3 0.07 0.09", 3.3, 0.07, 0.09},
+              {"20 0.02 0.02", 20, 0.02, 0.02},
+              {"100 0.02 0.02", 100, 0.02, 0.02},
+              {"1000 0.02 0.02", 1000, 0.02, 0.02},
+              {"7 0.04 0.08", 7, 0.04, 0.08}};
+  vtest::TempDir dir("spectrum_jonswap");
+  std::string lines =
+      vtest::commands::ExampleFolder(dir.path(), Example::kDalmurin) +
+      "DEFINE FREQUENCY-RANGE 0.02 1.6\n"
+      "CREATE RESPONSE-VARIABLE ONE 'unit' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.02 1 0 180 30 1 0 )\n";
+  std::string names;
+  for (size_t k = 0; k < std::size(seas); ++k) {
+    const std::string name = "M" + std::to_string(k + 1);
+    lines += "CREATE WAVE-SPECTRUM " + name + " 'x' JONSWAP SINGLE HS-TZ 4 8 " + seas[k].shape + "\n";
+    names += " " + name;
+  }
+  lines += "CREATE RESPONSE-SPECTRUM ( ONE ) ( 180 ) (" + names + " ) NONE\n" +
+           "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n";
+  const RunResult r = RunIn(dir.path(), Example::kDalmurin, "New", "jonswap.txt", lines);
+  ASSERT_EQ(r.code, 0) << r.out;
+  // m0 by the number of the response spectrum; the example's are 1 to 6.
+  std::map<int, double> printed;
+  std::istringstream in(r.out.substr(r.out.rfind("Number  Response")));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line);
+    int number = 0;
+    double response = 0, tz = 0, m0 = 0;
+    if (row >> number >> response >> tz >> m0) printed[number] = m0;
+  }
+  for (size_t k = 0; k < std::size(seas); ++k) {
+    const auto& sea = seas[k];
+    SCOPED_TRACE(sea.shape);
+    const double lg = std::log(sea.gamma);
+    const auto shape = [&](double x) {
+      const double sigma = x < 1 ? sea.sigma_a : sea.sigma_b;
+      return x < 0.1 ? 0.0 : std::exp(lg * std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)) - 1.25 / std::pow(x, 4));
+    };
+    // Below x = 0.3 the shape is below e^-154; above 4 its peak factor is
+    // 1, integrated in t = 1/x.
+    const auto integral = [&](int power) {
+      const auto f = [&](double x) { return shape(x) / std::pow(x, power); };
+      const auto tail = [&](double t) { return std::pow(t, power - 2) * std::exp(-1.25 * std::pow(t, 4)); };
+      return Simpson(f, 0.3, 1, 200000) + Simpson(f, 1, 4, 200000) + Simpson(tail, 0, 0.25, 1000);
+    };
+    const double a = integral(5), b = integral(3);
+    const double wp = 2 * std::numbers::pi / 8 * std::sqrt(a / b), level = std::pow(wp, 4) / a;
+    const auto density = [&](double w) { return level * shape(w / wp) / std::pow(w, 5); };
+    const double want = Simpson(density, 0.02, wp, 200000) + Simpson(density, wp, 1.6, 200000);
+    const auto m0 = printed.find(7 + static_cast<int>(k));
+    ASSERT_NE(m0, printed.end()) << r.out;
+    EXPECT_NEAR(m0->second, want, 1e-3 * want) << r.out;
   }
 }
 

@@ -108,7 +108,7 @@ TEST(Spectra, AreaAndPeriodOfTheParametricSpectra) {
 
 TEST(Spectra, JonswapIntegralsAndOrdinates) {
   // With gamma 1 the shape is Pierson-Moskowitz: A and B follow back from
-  // omega_p and alpha.
+  // omega_p and alpha, 1/5 and sqrt(pi) / (4 sqrt(1.25)).
   const float hs = 2.0f, tz = 9.0f, g = 9.81f;
   const std::vector<float> w = {0.2f, 0.5f, 0.7f, 0.9f, 1.4f};
   auto integrals = [&](const Result& r, double& a, double& b) {
@@ -120,22 +120,35 @@ TEST(Spectra, JonswapIntegralsAndOrdinates) {
   double a = 0, b = 0;
   const Result pm = Spec(2, w, hs, tz, 0, 0, 0, 1.0f, 0.07f, 0.09f, g);
   integrals(pm, a, b);
-  EXPECT_NEAR(a, 0.1999871, 2e-6);
-  EXPECT_NEAR(b, 0.3963283, 2e-6);
-  EXPECT_NEAR(b, std::sqrt(kPi) / (4 * std::sqrt(1.25)), 5e-4);
+  EXPECT_NEAR(a, 0.2, 2e-6);
+  EXPECT_NEAR(b, std::sqrt(kPi) / (4 * std::sqrt(1.25)), 2e-6);
   EXPECT_NEAR(pm.wp / (2 * kPi / tz), 0.7104, 1e-3);
-  // Gamma 3.3: the integrals against an adaptive quadrature of the shape
-  // (the 60-point rule over 0.6 < x < 4 is good to 1e-3 on the peak).
+  // Peaks from the usual to the narrowest, and a dip (gamma below 1): the
+  // integrals against an adaptive quadrature of the shape on each side of
+  // the peak up to x = 200, the tail beyond in closed form (the peak
+  // factor is 1 there). A 60-point rule over 0.6 < x < 4 was 7 % high in
+  // A at gamma 20 and widths 0.02.
+  const struct {
+    float gamma, sigma_a, sigma_b;
+  } shapes[] = {{3.3f, 0.07f, 0.09f},   {20, 0.02f, 0.02f},  {100, 0.02f, 0.02f},  {1000, 0.02f, 0.02f},
+                {3.3f, 0.001f, 0.001f}, {20, 0.005f, 0.05f}, {0.5f, 0.07f, 0.09f}, {7, 0.5f, 0.3f}};
+  for (const auto& sh : shapes) {
+    SCOPED_TRACE(testing::Message() << sh.gamma << " " << sh.sigma_a << " " << sh.sigma_b);
+    integrals(Spec(2, w, hs, tz, 0, 0, 0, sh.gamma, sh.sigma_a, sh.sigma_b, g), a, b);
+    auto f = [&](double x) {
+      const double sigma = x < 1 ? sh.sigma_a : sh.sigma_b;
+      return std::exp(std::log(static_cast<double>(sh.gamma)) * std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)) -
+                      1.25 / std::pow(x, 4));
+    };
+    const auto both = [&](int k) {
+      const auto fk = [&](double x) { return f(x) / std::pow(x, k); };
+      return Simpson(fk, 0.05, 1.0) + Simpson(fk, 1.0, 200.0) + 1 / ((k - 1) * std::pow(200.0, k - 1));
+    };
+    const double a_ref = both(5), b_ref = both(3);
+    EXPECT_NEAR(a, a_ref, 1e-5 * a_ref);
+    EXPECT_NEAR(b, b_ref, 1e-5 * b_ref);
+  }
   const Result r = Spec(2, w, hs, tz, 0, 0, 0, 3.3f, 0.07f, 0.09f, g);
-  integrals(r, a, b);
-  auto f = [](double x) {
-    const double sigma = x < 1 ? 0.07 : 0.09;
-    return std::exp(std::log(3.3) * std::exp(-(x - 1) * (x - 1) / (2 * sigma * sigma)) - 1.25 / std::pow(x, 4));
-  };
-  const double a_ref = Simpson([&](double x) { return f(x) / std::pow(x, 5); }, 0.05, 200.0);
-  const double b_ref = Simpson([&](double x) { return f(x) / std::pow(x, 3); }, 0.05, 200.0);
-  EXPECT_NEAR(a, a_ref, 1e-3 * a_ref);
-  EXPECT_NEAR(b, b_ref, 1e-3 * b_ref);
   for (size_t i = 0; i < w.size(); ++i) {
     const double x = w[i] / r.wp, sigma = x < 1 ? 0.07 : 0.09;
     const double want =

@@ -251,6 +251,7 @@ bool CrossParameters(const resp::compute::TransferData& t1, const resp::compute:
       resp::compute::TransferData t;
       t.name = name;
       t.dir = of.dir;
+      t.with = &of == &t1 ? t2.name : t1.name;
       t.w = p.w;
       t.re = v;
       t.im.assign(v.size(), 0.0f);

@@ -698,8 +698,31 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
           {"its record is damaged: General Gamma with L = " + Number(spec.par[4]) + " and N = " + Number(spec.par[5]),
            "cannot be formed (" + trial.report() + ")"});
     if (ierr != 0) {
-      MSGPUT("The moments of the general gamma spectrum $$$$$$$$ are not formed");
-      MSGTXT(Trimmed(spec.name));
+      // After the limit's own lines, the variable, its heading and count.
+      char at[24];
+      std::snprintf(at, sizeof at, " at %.1f ", static_cast<double>(t.dir));
+      const std::string limit = std::to_string(env::kGammaFrequencies);
+      // A co-spectrum gives a frequency twice where one variable's range
+      // ends inside the other's.
+      std::vector<float> distinct = t.w;
+      std::sort(distinct.begin(), distinct.end());
+      const auto held = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
+      const std::string count = t.with.empty() || held == nt
+                                    ? std::to_string(nt) + " frequencies"
+                                    : std::to_string(held) + " frequencies together, " + std::to_string(nt) +
+                                          " with the ends of their ranges";
+      const std::string said = (t.with.empty() ? t.name + at + "holds " : t.name + " and " + t.with + at + "hold ") +
+                               count + (t.with.empty() || held != nt ? "" : " together") +
+                               "; a general gamma sea takes at most " + limit + " (a co-spectrum: " + limit +
+                               " for both variables together)";
+      // Broken at spaces within a message line.
+      for (std::size_t at = 0; at < said.size();) {
+        std::size_t end = said.size();
+        if (end - at > 78) end = said.rfind(' ', at + 78);
+        MSGPUT(said.substr(at, end - at));
+        at = end + 1;
+      }
+      MSGPUT("The moments of the general gamma spectrum " + Trimmed(spec.name) + " are not formed");
       MSGPUT("No result is stored for it");
       MSGUSE(2);
       return false;

@@ -46,11 +46,14 @@ bool DefinedDensities(const WaveSpectrum& spec, const std::vector<float>& x, std
 bool LoadDirection(const WaveSpectrum& spec, float dir, std::vector<float>& w, std::vector<float>& s);
 
 // The data of a transfer function at a direction and Froude number, and
-// its name and direction (degrees) for the reports.
+// its name and direction (degrees) for the reports; WITH the other
+// variable of a co-spectrum whose frequencies W holds too (the limit of a
+// general gamma sea names both).
 struct TransferData {
   std::vector<float> w, re, im;
   std::string name;
   float dir = 0.0f;
+  std::string with;
 };
 
 // Fetched through the request's cache when it is on.

@@ -139,35 +139,71 @@ void Refuse(std::initializer_list<const char*> lines, std::string_view field = {
 
 bool Exists(std::string_view name) { return EFFEXT("TRC.NAM", " ", FPadded(Trimmed(name), 8)); }
 
-// Whether user rows of variable NAME, ordered by Froude number, direction
-// and frequency, give one frequency twice at a direction and Froude number
-// (runs as they are stored), or more than a record holds; the first such
-// run is reported. SPEED: the rows give Froude numbers.
-bool RefusesRows(std::string_view name, bool speed, const std::vector<float>& fro, const std::vector<float>& dir,
-                 const std::vector<float>& w) {
+// A run of user rows stored as one direction and Froude number: rows
+// [BEGIN, END) of the ordered rows, at FRO and DIR.
+struct UserRun {
+  std::size_t begin, end;
+  float fro, dir;
+};
+
+// Orders the user rows of Froude numbers FRO, directions DIR and
+// frequencies W: O the rows in their new order, by runs of Froude numbers
+// within kUserRowTolerance of the run's first (its lowest), in each by runs
+// of directions alike, in each by frequency. The same runs are checked and
+// stored, each at its first Froude number and direction, so that rows of
+// close Froude numbers are stored together in frequency order.
+std::vector<UserRun> OrderUserRows(const std::vector<float>& fro, const std::vector<float>& dir,
+                                   const std::vector<float>& w, std::vector<std::size_t>& o) {
+  const float tol = resp::compute::kUserRowTolerance;
+  o.resize(w.size());
+  std::iota(o.begin(), o.end(), 0);
+  // Sorts rows [A, B) of O by KEY, then calls EACH on each run of them.
+  const auto runs = [&](std::size_t a, std::size_t b, const std::vector<float>& key, const auto& each) {
+    std::stable_sort(o.begin() + static_cast<std::ptrdiff_t>(a), o.begin() + static_cast<std::ptrdiff_t>(b),
+                     [&](std::size_t x, std::size_t y) { return key[x] < key[y]; });
+    for (std::size_t i = a; i < b;) {
+      std::size_t j = i + 1;
+      while (j < b && std::fabs(key[o[j]] - key[o[i]]) <= tol) ++j;
+      each(i, j);
+      i = j;
+    }
+  };
+  std::vector<UserRun> out;
+  runs(0, o.size(), fro, [&](std::size_t a, std::size_t b) {
+    const float f = fro[o[a]];
+    runs(a, b, dir, [&](std::size_t c, std::size_t d) {
+      const float at = dir[o[c]];
+      std::stable_sort(o.begin() + static_cast<std::ptrdiff_t>(c), o.begin() + static_cast<std::ptrdiff_t>(d),
+                       [&](std::size_t x, std::size_t y) { return w[x] < w[y]; });
+      out.push_back({c, d, f, at});
+    });
+  });
+  return out;
+}
+
+// Whether user rows of variable NAME, in their RUNS, give one frequency
+// twice at a direction and Froude number, or more than a record holds;
+// the first such run is reported. SPEED: the rows give Froude numbers.
+bool RefusesRows(std::string_view name, bool speed, const std::vector<UserRun>& runs, const std::vector<float>& w) {
   const float tol = resp::compute::FrequencyTolerance();
-  for (std::size_t a = 0; a < w.size();) {
-    std::size_t b = a + 1;
-    while (b < w.size() && std::fabs(fro[b] - fro[a]) <= resp::compute::kUserRowTolerance &&
-           std::fabs(dir[b] - dir[a]) <= resp::compute::kUserRowTolerance)
-      ++b;
-    const std::optional<float> repeated = resp::compute::RepeatedFrequency(
-        std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b)),
-        tol);
+  for (const UserRun& r : runs) {
+    const std::optional<float> repeated =
+        resp::compute::RepeatedFrequency(std::vector<float>(w.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                                                            w.begin() + static_cast<std::ptrdiff_t>(r.end)),
+                                         tol);
     if (repeated) {
       char at[120];
-      std::snprintf(at, sizeof at, "at wave direction %.2f and Froude number %.4f", static_cast<double>(dir[a]),
-                    static_cast<double>(fro[a]));
+      std::snprintf(at, sizeof at, "at wave direction %.2f and Froude number %.4f", static_cast<double>(r.dir),
+                    static_cast<double>(r.fro));
       resp::compute::RefuseRepeated(*repeated, {at, "The variable is not stored"});
       return true;
     }
-    if (b - a > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
-      resp::compute::RefuseTooMany("Response variable " + Trimmed(name), dir[a],
-                                   speed ? std::optional<float>(fro[a]) : std::nullopt, static_cast<int>(b - a),
-                                   "The variable is not stored");
+    if (r.end - r.begin > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
+      resp::compute::RefuseTooMany("Response variable " + Trimmed(name), r.dir,
+                                   speed ? std::optional<float>(r.fro) : std::nullopt,
+                                   static_cast<int>(r.end - r.begin), "The variable is not stored");
       return true;
     }
-    a = b;
   }
   return false;
 }
@@ -481,63 +517,31 @@ void RVUSER(std::string_view name, std::string_view descr, float depth, std::str
     return void(ierr = 1);
   }
   for (auto* v : {&fro, &dir, &w, &re, &im}) v->resize(m);
-  // Rows by Froude number, then direction, then frequency.
-  std::vector<std::size_t> order(m);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fro[a] < fro[b]; });
-  auto reorder = [&](std::vector<float>& v, const std::vector<std::size_t>& o) {
+  std::vector<std::size_t> o;
+  const std::vector<UserRun> runs = OrderUserRows(fro, dir, w, o);
+  for (auto* v : {&w, &re, &im}) {
     std::vector<float> t(m);
-    for (std::size_t i = 0; i < m; ++i) t[i] = v[o[i]];
-    v.swap(t);
-  };
-  auto regroup = [&](const std::vector<float>& key1, std::vector<float>& key2, float tol) {
-    std::vector<int> idx(m);
-    USRSRT(1, tol, static_cast<int>(m), key1.data(), key2.data(), idx.data());
-    std::vector<std::size_t> o(m);
-    for (std::size_t i = 0; i < m; ++i) o[i] = static_cast<std::size_t>(idx[i] - 1);
-    for (auto* v : {&fro, &dir, &w, &re, &im}) {
-      if (v != &key2) reorder(*v, o);
-    }
-  };
-  for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, order);
-  regroup(fro, dir, 0.0001f);
-  // Frequencies within runs of the same Froude number and direction.
-  {
-    std::vector<std::size_t> o(m);
-    std::iota(o.begin(), o.end(), 0);
-    for (std::size_t a = 0; a < m;) {
-      std::size_t b = a + 1;
-      while (b < m && std::fabs(fro[b] - fro[b - 1]) <= 0.0001f && std::fabs(dir[b] - dir[b - 1]) <= 0.01f) ++b;
-      std::stable_sort(o.begin() + static_cast<std::ptrdiff_t>(a), o.begin() + static_cast<std::ptrdiff_t>(b),
-                       [&](std::size_t x, std::size_t y) { return w[x] < w[y]; });
-      a = b;
-    }
-    for (auto* v : {&fro, &dir, &w, &re, &im}) reorder(*v, o);
+    for (std::size_t i = 0; i < m; ++i) t[i] = (*v)[o[i]];
+    v->swap(t);
   }
-  if (RefusesRows(name, speed, fro, dir, w)) return void(ierr = 1);
+  if (RefusesRows(name, speed, runs, w)) return void(ierr = 1);
   if (!PutControl(name, speed ? "RES-VAR-USER-FWS" : "RES-VAR-USER", descr, 1, depth)) return void(ierr = 1);
-  std::vector<float> distinct;
-  for (std::size_t a = 0; a < m;) {
-    std::size_t b = a + 1;
-    while (b < m && std::fabs(fro[b] - fro[a]) <= resp::compute::kUserRowTolerance &&
-           std::fabs(dir[b] - dir[a]) <= resp::compute::kUserRowTolerance)
-      ++b;
-    Values v;
-    v.w.assign(w.begin() + static_cast<std::ptrdiff_t>(a), w.begin() + static_cast<std::ptrdiff_t>(b));
-    v.re.assign(re.begin() + static_cast<std::ptrdiff_t>(a), re.begin() + static_cast<std::ptrdiff_t>(b));
-    v.im.assign(im.begin() + static_cast<std::ptrdiff_t>(a), im.begin() + static_cast<std::ptrdiff_t>(b));
-    if (PutValues(name, dir[a], fro[a], v)) {
-      EnterDirection(dir[a]);
+  int froude_numbers = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const UserRun& r = runs[k];
+    const auto part = [&](const std::vector<float>& v) {
+      return std::vector<float>(v.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                                v.begin() + static_cast<std::ptrdiff_t>(r.end));
+    };
+    Values v{part(w), part(re), part(im)};
+    if (PutValues(name, r.dir, r.fro, v)) {
+      EnterDirection(r.dir);
     } else {
       ierr = 1;
     }
-    if (std::none_of(distinct.begin(), distinct.end(), [&](float f) { return std::fabs(f - fro[a]) <= 0.0001f; })) {
-      distinct.push_back(fro[a]);
-    }
-    a = b;
+    if (k == 0 || runs[k - 1].fro != r.fro) ++froude_numbers;
   }
-  if (speed)
-    resp::compute::SetIntAt("FORWARD SPEED", resp::compute::CurrentDataSet(), static_cast<int>(distinct.size()));
+  if (speed) resp::compute::SetIntAt("FORWARD SPEED", resp::compute::CurrentDataSet(), froude_numbers);
 }
 
 void MIRRVA(int n, const char* names, int& ierr) {
