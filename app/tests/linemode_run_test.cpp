@@ -178,7 +178,8 @@ TEST_F(LineModeRun, SessionsReplayedAsOneFileTakeCurrentAsEachSessionDid) {
   ASSERT_EQ(made.code, 0) << made.out;
 
   const std::string run = "RUN FATIGUE-CHECK R9 'x' ELEMENT-FATIGUE-CHECK YES\n";
-  const std::string all = "SELECT ELEMENTS ONLY ALL\n" + run + "PRINT FATIGUE-CHECK-RESULTS R9 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
+  const std::string all =
+      "SELECT ELEMENTS ONLY ALL\n" + run + "PRINT FATIGUE-CHECK-RESULTS R9 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
   // K-factors 2 on elements 1 and 2 fail them; element 4 keeps R1's usage.
   const auto on_two = [](const char* assigned) {
     return std::vector<const char*>{assigned, "|  2          |     2.50007 |  **Fail**     |",
@@ -240,7 +241,8 @@ TEST_F(LineModeRun, SessionsReplayedAsOneFileTakeCurrentAsEachSessionDid) {
     EXPECT_TRUE(InOrder(w.replay.out, c.said)) << w.replay.out;
     EXPECT_EQ(Commands(w.replayed), Commands(w.journal));
     // The second session's journal says what its CURRENT was, once.
-    const std::string kept = "% CURRENT in this session: the selection stored before it\nSELECT ELEMENTS ONLY CURRENT\n";
+    const std::string kept =
+        "% CURRENT in this session: the selection stored before it\nSELECT ELEMENTS ONLY CURRENT\n";
     EXPECT_NE(w.journal.find(kept), std::string::npos) << w.journal;
     EXPECT_EQ(w.journal.find(kept), w.journal.rfind(kept)) << w.journal;
   }
