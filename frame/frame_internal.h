@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/runs.h"
+#include "frame/selections.h"
 #include "runtime/text/ftext.h"
 
 namespace frm {
@@ -123,6 +124,9 @@ bool AddComponent(int n, int comb_cal, int comb_cpx, const Loadcase& part, float
 
 // The fatigue application's deletion of a fatigue run (frame/runs.h).
 FatigueRunDeletion FatigueDeletion();
+// The fatigue application's note of a use of the current member selection
+// (frame/selections.h); null when none is set.
+CurrentSelectionUse CurrentUse();
 
 // Module resets, called by frm::ResetForTests.
 void ResetLookupsForTests();

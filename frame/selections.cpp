@@ -119,6 +119,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
   if (f.kind != Kind::kLoadcase) status = 0;
   if (IsCurrentWord(word, f.kind)) {
     if (f.kind == Kind::kMember) {
+      if (const frm::CurrentSelectionUse use = frm::CurrentUse()) use();
       if (s.set == 0) {
         bool found = false;
         const int set = FindSet(f, kDefaultSet, s.set, found);

@@ -38,3 +38,12 @@ void FSMCPY(std::string_view selection, std::string_view name, int& status);
 // KIND "MEMBER": the key sorting of USE.INT off (ONOFF "OFF") or on; any
 // other KIND: the same for PCH.NAM, USE.INT and USB.INT.
 void FWUSEF(std::string_view kind, std::string_view onoff);
+
+namespace frm {
+// Called each time a member iteration begins on the current selection (a
+// CURRENT word or blank), before the selection is looked up: the fatigue
+// application notes there what a process's first use of CURRENT took. Set
+// at start-up; without it nothing is called.
+using CurrentSelectionUse = void (*)();
+void SetCurrentSelectionUse(CurrentSelectionUse use);
+}  // namespace frm

@@ -14,6 +14,7 @@ struct State {
   PrintFlags flags;
   std::vector<WaveDirection> waves;
   FatigueRunDeletion fatigue_deletion = nullptr;
+  CurrentSelectionUse current_use = nullptr;
 };
 
 State& S() {
@@ -34,6 +35,8 @@ PrintFlags& RunPrintFlags() { return S().flags; }
 std::vector<WaveDirection>& DeterministicWaves() { return S().waves; }
 FatigueRunDeletion FatigueDeletion() { return S().fatigue_deletion; }
 void SetFatigueRunDeletion(FatigueRunDeletion f) { S().fatigue_deletion = f; }
+CurrentSelectionUse CurrentUse() { return S().current_use; }
+void SetCurrentSelectionUse(CurrentSelectionUse use) { S().current_use = use; }
 
 void ResetForTests() {
   S() = State{};

@@ -592,6 +592,16 @@ void FiJnlDumpLine(const char* text) {
   ui::journal::Flush();
 }
 
+int FiJnlWriteAhead(const char* comment, const char* command) {
+  ui::journal::JournalState& j = J();
+  if (!j.stream || j.cut) return 0;
+  const bool in_list = std::any_of(j.log.begin(), j.log.end(), [](const ui::journal::Entry& e) { return e.open; });
+  const char* lead = in_list ? "    " : "";
+  std::fprintf(j.stream, "%s%% %s\n%s%s%s\n", lead, comment, lead, in_list ? "# " : "", command);
+  ui::journal::Flush();
+  return j.cut ? 0 : 1;
+}
+
 void FiJnlInstallLinks() {
   ui::JournalLink& l = ui::Journal();
   // A line-mode command is logged token by token by the interpreter, so

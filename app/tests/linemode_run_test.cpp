@@ -1,6 +1,7 @@
 // Line-mode runs of the program on a small test menu whose callbacks are the
 // environment's own test callbacks: command files, the journal, its replay
-// and the ends of a run.
+// and the ends of a run; the journal of several sessions of the fatigue
+// example replayed as one command file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
 #include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
@@ -145,6 +148,104 @@ TEST_F(LineModeRun, CommandFileRunsAndItsJournalReplaysIdentically) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Commands(Read(dir / "second.jnl")), Commands(first));
   EXPECT_NE(Read(dir / "second.jnl").find("%% Opened   : "), std::string::npos);
+}
+
+// The journal of several sessions replayed as one command file gives each
+// session's results. The sessions on the fatigue example's database: the
+// first makes the set TOP current with SELECT SET ELEMENTS; the second
+// takes CURRENT before a selection of its own (typed, its default taken at
+// the prompt with Enter, or a run that takes the selection), which is the
+// selection stored before it: elements 1 and 2, or every element where no
+// selection is stored. The replay into the database as before the first
+// session does the same, and writes the same journal.
+TEST_F(LineModeRun, SessionsReplayedAsOneFileTakeCurrentAsEachSessionDid) {
+  namespace vc = vtest::commands;
+  // The example with the sets TOP (3, 4) and DEFAULT (1, 2), and with TOP
+  // alone: no selection stored, CURRENT every element.
+  const std::string top = "SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 ELEMENT 4 )\n";
+  const std::string example = vc::ExampleFolder(dir / "stored", vc::Example::kFatigue);
+  vc::ExampleFolder(dir / "unstored", vc::Example::kFatigue);
+  auto stored = std::async(std::launch::async, [&] {
+    return vc::RunIn(dir / "stored", vc::Example::kFatigue, "New", "setup.txt",
+                     example + top + "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2 )\n");
+  });
+  std::string without = example;
+  without.erase(without.find("SELECT ELEMENTS ONLY ALL\n"), 25);
+  const RunResult unstored = vc::RunIn(dir / "unstored", vc::Example::kFatigue, "New", "setup.txt", without + top);
+  ASSERT_NE(unstored.out.find("Number of Elements in TOP selection..................: 2"), std::string::npos)
+      << unstored.out;
+  const RunResult made = stored.get();
+  ASSERT_EQ(made.code, 0) << made.out;
+
+  const std::string run = "RUN FATIGUE-CHECK R9 'x' ELEMENT-FATIGUE-CHECK YES\n";
+  const std::string all =
+      "SELECT ELEMENTS ONLY ALL\n" + run + "PRINT FATIGUE-CHECK-RESULTS R9 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n";
+  // K-factors 2 on elements 1 and 2 fail them; element 4 keeps R1's usage.
+  const auto on_two = [](const char* assigned) {
+    return std::vector<const char*>{assigned, "|  2          |     2.50007 |  **Fail**     |",
+                                    "|  1          |     1.91373 |  **Fail**     |", "4         PASS  2.9873E-01",
+                                    "Number of elements printed : 4"};
+  };
+  const struct {
+    const char* name;
+    bool stored;         // DEFAULT holds elements 1 and 2; else no selection is stored
+    std::string second;  // the second session's lines
+    std::vector<const char*> said;
+  } cases[] = {
+      {"KFactors", true, "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n" + all, on_two("K-factors assigned to 2 elements.")},
+      {"KFactorsByEnter", true, "ASSIGN K-FACTORS\n\n2 1 1 1 1\n" + all, on_two("K-factors assigned to 2 elements.")},
+      {"SnCurve",
+       true,
+       "CREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\nASSIGN SN-CURVE CURRENT USR1\n" + all,
+       {"SN curve assigned to 2 elements.", "4         PASS  2.9873E-01", "2         PASS  4.5970E-02",
+        "1         PASS  3.1541E-02"}},
+      {"Run",
+       true,
+       run + "PRINT FATIGUE-CHECK-RESULTS R9 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n",
+       {"The number of elements to be checked is.........: 2", "2         PASS  1.6329E-01",
+        "1         PASS  1.1490E-01", "Number of elements printed : 2"}},
+      {"NothingStored",
+       false,
+       "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n" + all,
+       {"K-factors assigned to 4 elements.", "4        *FAIL* 3.9824E+00", "3        *FAIL* 3.1875E+00"}},
+  };
+  struct Ways {
+    RunResult second, replay;
+    std::string journal, replayed;  // the sessions' journal, the replay's
+  };
+  const auto ways = [&](size_t k) {
+    const auto& c = cases[k];
+    const fs::path base = dir / (c.stored ? "stored" : "unstored"), d = dir / c.name;
+    fs::create_directories(d);
+    fs::copy(base, d / "sessions", fs::copy_options::recursive);
+    fs::copy(base, d / "replay", fs::copy_options::recursive);
+    fs::remove(d / "replay" / vc::Journal(vc::Example::kFatigue));
+    Ways w;
+    vc::RunIn(d / "sessions", vc::Example::kFatigue, "Old", "first.txt", "SELECT SET ELEMENTS TOP INCLUDE ELEMENT 4\n");
+    w.second = vc::RunIn(d / "sessions", vc::Example::kFatigue, "Old", "second.txt", c.second);
+    const std::string set_up = Read(base / vc::Journal(vc::Example::kFatigue));
+    w.journal = Read(d / "sessions" / vc::Journal(vc::Example::kFatigue)).substr(set_up.size());
+    w.replay = vc::RunIn(d / "replay", vc::Example::kFatigue, "Old", "replay.txt", w.journal);
+    w.replayed = Read(d / "replay" / vc::Journal(vc::Example::kFatigue));
+    return w;
+  };
+  std::vector<std::future<Ways>> running;
+  for (size_t k = 0; k < std::size(cases); ++k) running.push_back(std::async(std::launch::async, ways, k));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.name);
+    const Ways w = running[k].get();
+    EXPECT_EQ(w.second.code, 0) << w.second.out;
+    EXPECT_TRUE(InOrder(w.second.out, c.said)) << w.second.out;
+    EXPECT_EQ(w.replay.code, 0) << w.replay.out;
+    EXPECT_TRUE(InOrder(w.replay.out, c.said)) << w.replay.out;
+    EXPECT_EQ(Commands(w.replayed), Commands(w.journal));
+    // The second session's journal says what its CURRENT was, once.
+    const std::string kept =
+        "% CURRENT in this session: the selection stored before it\nSELECT ELEMENTS ONLY CURRENT\n";
+    EXPECT_NE(w.journal.find(kept), std::string::npos) << w.journal;
+    EXPECT_EQ(w.journal.find(kept), w.journal.rfind(kept)) << w.journal;
+  }
 }
 
 TEST_F(LineModeRun, FailuresEndTheRunWithStatusOne) {

@@ -5,11 +5,12 @@
 // the same run; CURRENT is that selection in the next process as in the
 // same. A run on a selection that is not defined is refused before it is
 // recorded; a run name that names an element set, or a word of the
-// selection, is refused before anything is made. A selection in
-// parentheses left unfinished, whatever ends it, is closed in the journal,
-// so that the next session's lines replay after it. A run an older program
-// left half made is told as a damaged record, and a run after its deletion
-// works.
+// selection, is refused before anything is made, and so is a set name of
+// SELECT SET ELEMENTS that names a run's set or a word of the selection. A
+// selection in parentheses left unfinished, whatever ends it, is closed in
+// the journal, so that the next session's lines replay after it. A run an
+// older program left half made is told as a damaged record, and a run after
+// its deletion works.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,17 +217,19 @@ TEST_F(NamedSelections, AnOperationRefusedInsideParenthesesFailsTheCommand) {
       << again.out;
 }
 
-// A selection left undefined (the current set deleted with its run) refuses
-// the next run before its record or its element set is made: the name can
-// be used by the run after a selection.
+// A selection left undefined (the current set deleted with its run: the
+// set DEFAULT, which a run of an older program named DEFAULT took as its
+// own) refuses the next run before its record or its element set is made:
+// the name can be used by the run after a selection.
 TEST_F(NamedSelections, ARunOnASelectionNotDefinedIsRefusedBeforeItIsRecorded) {
   const fs::path base = CopyOf(Base(), dir_.path() / "undefined");
+  ASSERT_TRUE(vtest::SetStoredText(base / "FATIGUE.MOD", 2, "RUN", "RUN.NAM", 1, " DEFAULT"));
   const std::string run = "RUN FATIGUE-CHECK R3 'Again' ELEMENT-FATIGUE-CHECK YES\n";
-  const RunResult r = RunIn(
-      base, Example::kFatigue, "Old", "in.txt",
-      "SELECT SET ELEMENTS R1 EXCLUDE ELEMENT 4\nDELETE RUN-CASE R1\n" + run + "SELECT ELEMENTS ONLY ALL\n" + run);
+  const RunResult r =
+      RunIn(base, Example::kFatigue, "Old", "in.txt",
+            "SELECT ELEMENTS EXCLUDE ELEMENT 4\nDELETE RUN-CASE DEFAULT\n" + run + "SELECT ELEMENTS ONLY ALL\n" + run);
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Number of Elements in R1 selection...................: 3", "Run R1 deleted",
+  EXPECT_TRUE(InOrder(r.out, {"Number of Elements in DEFAULT selection..............: 3", "Run DEFAULT deleted",
                               "A Selection of Elements is not defined.",
                               "Cannot Execute Element Fatigue Check. No Elements have been selected !!!",
                               "Run attempt R3 failed!!.", "The number of elements to be checked is.........: 4",
@@ -339,7 +342,8 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
 // before anything is made (status 2, the run not journaled), in the process
 // that made the set and in one of its own: the set keeps its elements for a
 // run on it, DELETE RUN-CASE of the name finds no run, and the selection
-// stays the one made.
+// stays the one made. The other way round, SELECT SET ELEMENTS refuses a
+// run's element set and the selection's words as set names, nothing changed.
 TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
   const std::string top = "SELECT SET ELEMENTS TOP ONLY ELEMENT 3\nSELECT SET ELEMENTS TOP INCLUDE ELEMENT 4\n";
   const std::string selected = "SELECT ELEMENTS ONLY ELEMENT 1\nSELECT ELEMENTS INCLUDE ELEMENT 2\n";
@@ -383,6 +387,27 @@ TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
        run("R2", "Again") + "SELECT ELEMENTS ONLY SET R2\n" + run("R3", "On the set"),
        {"R2 is the name of an element set; choose another run name", "Run attempt R2 failed!!.",
         "Number of Elements in DEFAULT selection..............: 4", "Run R3 completed."}},
+      // SELECT SET ELEMENTS leaves a run's set as the run made it, and
+      // makes no set named like a selection word; DEFAULT is its own.
+      {"RunSetSelected",
+       false,
+       "",
+       "SELECT SET ELEMENTS R1 ONLY ELEMENT 3\nSELECT ELEMENTS ONLY SET R1\n" + run("R9", "On R1"),
+       {"R1 is the element set of run R1", "Number of Elements in DEFAULT selection..............: 4",
+        "The number of elements to be checked is.........: 4", "Run R9 completed."}},
+      {"SetNamedAll",
+       false,
+       "",
+       "SELECT SET ELEMENTS ALL ONLY ELEMENT 3\nSELECT SET ELEMENTS DEFAULT ONLY ELEMENT 2\n" + run("R9", "Two"),
+       {"ALL is a word of the element selection; choose another set name",
+        "Number of Elements in DEFAULT selection..............: 1",
+        "The number of elements to be checked is.........: 1", kTwo, "Run R9 completed."}},
+      {"SetNamedCurrent",
+       false,
+       "",
+       "SELECT SET ELEMENTS CURRENT ONLY ELEMENT 2\n" + run("R9", "All four"),
+       {"CURRENT is a word of the element selection; choose another set name",
+        "The number of elements to be checked is.........: 4", kFour, "Run R9 completed."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

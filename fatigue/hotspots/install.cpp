@@ -12,6 +12,7 @@
 #include "fatigue/hotspots/testing_reset.h"
 #include "fatigue/hotspots/weld.h"
 #include "frame/runs.h"
+#include "frame/selections.h"
 #include "runtime/registry/jumvel.h"
 
 namespace sf {
@@ -26,6 +27,7 @@ void InstallHotspots() {
   AIRGCB(1, rt::AsRoutine(&SFWLDC), "SFWLDC");
   AIRGCB(1, rt::AsRoutine(&SFWLDA), "SFWLDA");
   frm::SetFatigueRunDeletion(SFDRUN);
+  frm::SetCurrentSelectionUse(NoteCurrentSelectionUse);
 }
 
 void ResetHotspotsForTests() {

@@ -22,12 +22,16 @@
 #include "numerics/matrix.h"
 #include "runtime/messages/messag.h"
 #include "ui/appif.h"
+#include "ui/journal.h"
 
 namespace sf {
 namespace {
 
 struct SelectionState {
   int working = 0;
+  // The process's current selection is set by a selection command, or its
+  // first use is noted in the journal.
+  bool settled = false;
 };
 
 SelectionState& State() {
@@ -72,28 +76,33 @@ void SayNamed(int sev, std::string_view head, std::string_view name, std::string
   MSGUSE(sev);
 }
 
-// The count of the working set: stored in "ELEMENTS SO FAR"; SAY gives the
-// count line.
-void CountSelection(bool say) {
-  const int ws = State().working;
-  if (ws <= 0) return;
+// The number of elements of the set WS.
+int SetCount(int ws) {
   const Fld memnam = F("MEM.NAM");
   int all = 0, narr = 0;
   DMMEMB(ws, kDataSet, 0, memnam.tab, all, narr);
-  int count = narr;
-  if (all != 0) {
-    const int records = Count(memnam);
-    count = narr > 0 ? records - narr : records;
-  }
+  if (all == 0) return narr;
+  const int records = Count(memnam);
+  return narr > 0 ? records - narr : records;
+}
+
+// COUNT, the number of elements of the selection NAME: SAY gives the count
+// line, STORE keeps it in "ELEMENTS SO FAR".
+void TellCount(const std::string& name, int count, bool say, bool store) {
   if (say) {
-    const std::string name = Left(SetName(ws));
-    const std::string trimmed(FTrim(name));
+    const std::string trimmed(FTrimBoth(name));
     MSGPUT("Number of Elements in " + trimmed + " selection" +
            std::string(static_cast<size_t>(std::max(0, 8 - static_cast<int>(trimmed.size()))), '.') +
            ".............: " + std::to_string(count));
     MSGUSE(0);
   }
-  DACHIC("ELEMENTS SO FAR", count);
+  if (store) DACHIC("ELEMENTS SO FAR", count);
+}
+
+// The count of the working set, stored (TellCount).
+void CountSelection(bool say) {
+  const int ws = State().working;
+  if (ws > 0) TellCount(SetName(ws), SetCount(ws), say, true);
 }
 
 void ListSets() {
@@ -119,11 +128,32 @@ void ListSets() {
   }
 }
 
+// Whether SELECT SET ELEMENTS may edit the set NAME: not the set of an
+// element run, which keeps what the run checked and goes with it, nor a
+// word of the selection, which no command could name as a set. DEFAULT is
+// the selection's own set. SAY tells a refusal.
+bool SetNameFree(const std::string& name, bool say) {
+  const std::string word(FTrimBoth(name));
+  if (word == "DEFAULT") return true;
+  const bool selection_word = IsSelectionWord(word);
+  const Fld run = F("RUN.NAM");
+  const int irun = selection_word || !run.ok ? -1 : FindText(run, Right(word, 8));
+  if (!selection_word && (irun == -1 || Text(F("RUN.CHK"), irun, 8) != "ELEMENT ")) return true;
+  if (say) {
+    MSGPUT(word);
+    MSGATX(1, selection_word ? "is a word of the element selection; choose another set name"
+                             : "is the element set of run " + word);
+    MSGUSE(1);
+  }
+  return false;
+}
+
 void WorkingByName() {
   if (!F("SET.NAM").ok) return;
   int st = 0;
   std::string name = hs::BufferRight("SetNam", 8, st);
   if (st != 0 || FTrim(name).empty()) name = DefaultName();
+  if (!SetNameFree(name, false)) return;
   const int iset = FindElementSet(name);
   if (iset > 0) {
     State().working = iset;
@@ -322,6 +352,10 @@ void Apply(std::string_view action, int& status) {
     status = 1;
     return;
   }
+  if (!SetNameFree(name, true)) {
+    status = 1;
+    return;
+  }
   const bool say = action.substr(0, 3) == "Sel";
   int ws = FindElementSet(name);
   frm::Selection& cur = frm::MemberSelection();
@@ -391,6 +425,17 @@ void Apply(std::string_view action, int& status) {
   }
   if (status != 0) return;
 
+  // Only or Include CURRENT on the selection's own set changes no set and
+  // nothing stored: the selection is again as a process finds it at its
+  // start, CURRENT the set DEFAULT, or every element where none is stored.
+  if (option == "Current" && (mode == Mode::kOnly || mode == Mode::kInclude) && FTrimBoth(name) == "DEFAULT") {
+    State().working = 0;
+    cur.set = 0;
+    State().settled = true;
+    TellCount(name, ws > 0 ? SetCount(ws) : static_cast<int>(AllElements().size()), say, false);
+    return;
+  }
+
   // The working set: made when missing, then the current selection.
   if (ws <= 0) {
     DMNEWS(ws);
@@ -403,8 +448,10 @@ void Apply(std::string_view action, int& status) {
     SetText(setnam, ws, name, 8);
   }
   const int was_working = State().working, was_current = cur.set;
+  const bool was_settled = State().settled;
   State().working = ws;
   cur.set = ws;
+  State().settled = true;
   if (f.picker && !f.nothing) {
     // The picker changes the set itself; its refusal puts the set and the
     // selection back.
@@ -419,6 +466,7 @@ void Apply(std::string_view action, int& status) {
       for (int rec : kept) DMADDO(ws, kDataSet, 0, memnam.tab, rec);
       State().working = was_working;
       cur.set = was_current;
+      State().settled = was_settled;
       status = picked;
       return;
     }
@@ -465,6 +513,17 @@ int FindElementSet(std::string_view name) {
   int iset = -1, found = 0;
   DMSETN(name, memnam.tab, iset, found);
   return found != 0 ? iset : -1;
+}
+
+bool IsSelectionWord(std::string_view name) {
+  const std::string word = Upper(FTrimBoth(name));
+  return word == "CURRENT" || word == "ALL";
+}
+
+void NoteCurrentSelectionUse() {
+  SelectionState& s = State();
+  if (s.settled) return;
+  s.settled = FiJnlWriteAhead("CURRENT in this session: the selection stored before it", kSelectStored) != 0;
 }
 
 void ResetElementSelectionForTests() { State() = SelectionState{}; }

@@ -88,9 +88,8 @@ void CountHotspots(int& all, int& active) {
 // made, or one an older killed run left) and the selection's own words are
 // refused (told).
 bool RunNameFree(std::string_view name) {
-  const std::string word = Upper(FTrimBoth(name));
-  const bool selection_word = word == "CURRENT" || word == "ALL";
-  const bool set = !selection_word && (word == "DEFAULT" || sf::FindElementSet(name) > 0);
+  const bool selection_word = sf::IsSelectionWord(name);
+  const bool set = !selection_word && (Upper(FTrimBoth(name)) == "DEFAULT" || sf::FindElementSet(name) > 0);
   if (!set && !selection_word) return true;
   MSGPUT(FTrimBoth(name));
   MSGATX(1, set ? "is the name of an element set; choose another run name"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "fatigue/hotspots/tests/hotspots_fixture.h"
+#include "frame/selections.h"
 #include "frame/tables.h"
 
 namespace sf::test {
@@ -133,6 +135,56 @@ TEST_F(Selection, ModesAndTheCountLine) {
   ASSERT_EQ(Select("Exclude", "All"), 0);
   EXPECT_EQ(Default(), (std::vector<int>{}));
   EXPECT_TRUE(Said("Number of Elements in DEFAULT selection..............: 0")) << Joined();
+}
+
+// The elements that CURRENT walks, by their numbers, sorted.
+std::vector<int> Current() {
+  DataSetGuard guard(2);
+  std::vector<int> out;
+  int st = 0;
+  FSMEND();
+  FSMBEG(" CURRENT", st);
+  for (int a = -1; st >= 0;) {
+    FSMNXT(a);
+    if (a == -1) break;
+    out.push_back(std::stoi(Left(Text(F("MEM.NAM"), a, 8))));
+  }
+  FSMEND();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// SELECT ELEMENTS ONLY CURRENT makes the stored selection current as a
+// process finds it at its start and changes nothing stored: the set
+// DEFAULT after another set was made current, and every element where no
+// DEFAULT is stored, with no set made. The count told is not stored.
+TEST_F(Selection, OnlyCurrentMakesTheStoredSelectionCurrentAndChangesNothing) {
+  const auto so_far = [] {
+    int n = -1;
+    DAGEIC("ELEMENTS SO FAR", n);
+    return n;
+  };
+  DACHIC("ELEMENTS SO FAR", 7);
+  for (const char* mode : {"Only", "Include"}) {
+    Clear();
+    ASSERT_EQ(Select(mode, "Current"), 0) << Joined();
+    EXPECT_TRUE(Said("Number of Elements in DEFAULT selection..............: 10")) << Joined();
+    EXPECT_EQ(FindElementSet(Right("DEFAULT", 8)), -1) << mode;
+    EXPECT_EQ(Current(), kAll) << mode;
+    EXPECT_EQ(so_far(), 7) << mode;
+  }
+  ASSERT_EQ(Select("Only", "Group", {{"FirstM", "1"}, {"LastM", "2"}, {"StepM", "1"}}), 0);
+  Put("SetNam", "TRIO");
+  ASSERT_EQ(Select("Only", "Group", {{"FirstM", "3"}, {"LastM", "5"}, {"StepM", "1"}}, "Sel+Set"), 0);
+  ASSERT_EQ(Current(), (std::vector<int>{3, 4, 5}));
+  ASSERT_EQ(so_far(), 3);
+  Clear();
+  ASSERT_EQ(Select("Only", "Current"), 0);
+  EXPECT_TRUE(Said("Number of Elements in DEFAULT selection..............: 2")) << Joined();
+  EXPECT_EQ(Current(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Default(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(SetMembers("TRIO"), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(so_far(), 3);
 }
 
 TEST_F(Selection, NamedSetsAndTheWorkingSet) {
