@@ -198,13 +198,14 @@ int LevelsLeftOpen(const std::string& text) {
   return std::max(open, 0);
 }
 
-// Closes what the last session of the journal NAME left open, before a
-// session appends to it: a comment line says why, and a ")" for each level
-// open, so that the lines after it replay.
-void CloseWhatAKilledSessionLeftOpen(const std::string& name) {
+// Closes what the last session of the journal NAME (a file of SIZE bytes)
+// left open, before a session appends to it: a comment line says why, and a
+// ")" for each level open, so that the lines after it replay.
+void CloseWhatAKilledSessionLeftOpen(const std::string& name, long long size) {
   std::FILE* f = J().stream;
+  std::string text(static_cast<size_t>(size), '\0');
   std::ifstream in(name, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return;
   const int levels = LevelsLeftOpen(text);
   if (levels == 0) return;
   if (text.back() != '\n') std::fputc('\n', f);
@@ -230,7 +231,7 @@ bool OpenStream(const std::string& name, bool overwrite) {
   J().name = name;
   J().cut = false;
   J().whole = FileSize(f);
-  if (!overwrite) CloseWhatAKilledSessionLeftOpen(name);
+  if (!overwrite && J().whole > 0) CloseWhatAKilledSessionLeftOpen(name, J().whole);
   WriteHeader();
   return true;
 }
