@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/registry/jumvel.h"
@@ -47,11 +48,19 @@ struct Control {
   std::vector<int> showSelect;
 };
 
+// The accept under way: whether the line-mode interpreter gave it, and its
+// item.
+struct Accept {
+  int line = 0;
+  MenuItem* item = nullptr;
+};
+
 struct Dispatch {
   int inCallback = 0;
   int interrupt = 0;
   int valuesMoved = 0;
   int journaled = 0;
+  const Accept* accept = nullptr;
   FiTextList helpList;
   int helpValueType = 0;
   bool helpListSet = false;
@@ -449,6 +458,11 @@ int FiCbkAccept(int line, MenuItem* item) {
       if (dialog) ui::callback::ForgetUnmatched(dialog);
     }
   } forget{FiEnclosingDialog(item)};
+  const ui::callback::Accept here{line, item};
+  struct UnderWay {
+    const ui::callback::Accept* outer;
+    ~UnderWay() { D().accept = outer; }
+  } under_way{std::exchange(D().accept, &here)};
   if (!item->cbkAcc.empty()) {
     if (ui::callback::PrepareJournaled(line, item)) return 1;
     if (ui::callback::Prepare(item)) return 1;
@@ -487,6 +501,16 @@ int FiCbkAccept(int line, MenuItem* item) {
   }
   ui::callback::OpenDialog(open);
   return status;
+}
+
+void FiCbkJournalAhead() {
+  const ui::callback::Accept* a = D().accept;
+  if (!a || !D().journaled || D().ctl.jnlReplaced) return;
+  if (a->line)
+    FiJnlWriteAhead();
+  else if (ui::Journal().recordCommand)
+    ui::Journal().recordCommand(a->item);
+  D().journaled = 0;
 }
 
 int FiCbkFill(int line, MenuItem* item) {

@@ -38,6 +38,10 @@ int FiCbkPick(int line, MenuItem* item);
 int FiCbkFillUpdate(int line, MenuItem* item);
 int FiCbkStartApplication(MenuItem* menuBar);
 int FiCbkActivate(int line, MenuItem* item);
+// Journals the command whose accept is under way now, before the save that
+// stores its result, so that a process ended after the save leaves a
+// journal that holds it; the command is not journaled again at its end.
+void FiCbkJournalAhead();
 
 // The environment's own test callbacks (kind 2).
 void CBKMsgErr(char* action, int& status);

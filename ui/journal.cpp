@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/system/failures.h"
@@ -49,6 +51,10 @@ struct JournalState {
   bool failed = false;  // a write failure was reported
   bool cut = false;     // a write to this file failed: it takes no more commands
   long long whole = 0;  // the file's size after its last write that went through
+  // Where the command whose list is open in the file (its operations
+  // written as they ran) begins; -1 when none is open.
+  long long listFrom = -1;
+  bool ahead = false;  // the command under way was written ahead of its end
   const char* (*closingNote)() = nullptr;
 };
 
@@ -63,24 +69,31 @@ long long FileSize(std::FILE* f) {
   return ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
 }
 
+bool AnyListOpen() {
+  return std::any_of(J().log.begin(), J().log.end(), [](const Entry& e) { return e.open; });
+}
+
 // Sends what was written to the file. A write that fails is taken back:
-// the file is cut back to the end of the last write that went through, so
-// that it holds whole lines only, and takes no more commands (a replay
-// must not skip one). The first failure is reported and counted as a
-// failed command.
+// the file is cut back to the end of the last whole command, before a list
+// that is open in it (no truncation needs room), so that it holds whole
+// commands only, and takes no more commands (a replay must not skip one).
+// The first failure is reported and counted as a failed command.
 void Flush() {
   JournalState& j = J();
   if (!j.stream) return;
   if (std::fflush(j.stream) == 0 && !std::ferror(j.stream)) {
+    const long long before = j.whole;
     j.whole = FileSize(j.stream);
+    j.listFrom = !AnyListOpen() ? -1 : j.listFrom >= 0 ? j.listFrom : before;
     return;
   }
   const int why = errno;
   __fpurge(j.stream);
   std::clearerr(j.stream);
-  [[maybe_unused]] const int cut =
-      FileSize(j.stream) > j.whole ? ::ftruncate(fileno(j.stream), static_cast<off_t>(j.whole)) : 0;
+  const long long back = j.listFrom >= 0 ? j.listFrom : j.whole;
+  if (FileSize(j.stream) > back && ::ftruncate(fileno(j.stream), static_cast<off_t>(back)) == 0) j.whole = back;
   std::fseek(j.stream, static_cast<long>(j.whole), SEEK_SET);
+  j.listFrom = -1;
   j.cut = true;
   if (j.failed) return;
   j.failed = true;
@@ -159,6 +172,48 @@ void WriteHeader() {
   Flush();
 }
 
+// The levels of list that the last command of TEXT's last session left
+// open when that session has no close block (its process killed inside a
+// list whose operations were written as they ran): the "(" of the
+// command's lines beyond their ")", outside quotes and comments. A command
+// begins at the start of a line; its further lines are indented.
+int LevelsLeftOpen(const std::string& text) {
+  const size_t header = text.rfind("\n%% Opened");
+  size_t at = text.compare(0, 9, "%% Opened") == 0 && header == std::string::npos ? 0 : header;
+  if (at == std::string::npos) return 0;
+  int open = 0;
+  for (size_t end; at < text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    const std::string_view line(text.data() + at, end - at);
+    if (line.starts_with("%% Closed")) return 0;
+    if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '%') open = 0;
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '\'') quoted = !quoted;
+      if (quoted) continue;
+      if (c == '%') break;
+      open += c == '(' ? 1 : c == ')' ? -1 : 0;
+    }
+  }
+  return std::max(open, 0);
+}
+
+// Closes what the last session of the journal NAME (a file of SIZE bytes)
+// left open, before a session appends to it: a comment line says why, and a
+// ")" for each level open, so that the lines after it replay.
+void CloseWhatAKilledSessionLeftOpen(const std::string& name, long long size) {
+  std::FILE* f = J().stream;
+  std::string text(static_cast<size_t>(size), '\0');
+  std::ifstream in(name, std::ios::binary);
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return;
+  const int levels = LevelsLeftOpen(text);
+  if (levels == 0) return;
+  if (text.back() != '\n') std::fputc('\n', f);
+  std::fputs("%% The session above was not closed: its last command's list is closed here\n", f);
+  for (int i = 0; i < levels; ++i) std::fputs("    )\n", f);
+  Flush();
+}
+
 // Opens with "w+" (keeping an existing file as ".bak") or "a+".
 bool OpenStream(const std::string& name, bool overwrite) {
   if (overwrite) {
@@ -176,6 +231,7 @@ bool OpenStream(const std::string& name, bool overwrite) {
   J().name = name;
   J().cut = false;
   J().whole = FileSize(f);
+  if (!overwrite && J().whole > 0) CloseWhatAKilledSessionLeftOpen(name, J().whole);
   WriteHeader();
   return true;
 }
@@ -534,6 +590,7 @@ char* FiJnlQuote(const char* text) {
 
 void FiJnlDiscard(int mode) {
   ui::journal::JournalState& j = J();
+  j.ahead = false;
   if (mode == -2) {
     while (!j.log.empty())
       if (ui::journal::RemoveGroup() == kTkInsert) break;
@@ -564,14 +621,23 @@ void FiJnlDiscard(int mode) {
 }
 
 void FiJnlWrite(int suppress, int discard) {
-  ui::journal::Format(suppress);
   ui::journal::JournalState& j = J();
+  if (j.ahead && discard) {
+    FiJnlDiscard(0);
+    return;
+  }
+  ui::journal::Format(suppress);
   if (j.stream && !j.cut) {
     for (const std::string& f : j.fragments) std::fprintf(j.stream, "%s", f.c_str());
     j.fragments.clear();
     ui::journal::Flush();
   }
   if (discard) FiJnlDiscard(0);
+}
+
+void FiJnlWriteAhead() {
+  FiJnlWrite(0, 0);
+  J().ahead = true;
 }
 
 void FiJnlShowPending() {

@@ -37,6 +37,10 @@ void FiJnlOutputHook(int level, const char* text);
 char* FiJnlQuote(const char* text);
 void FiJnlDiscard(int mode);
 void FiJnlWrite(int suppress, int discard);
+// Writes the command that the log holds, complete, ahead of its end (before
+// the save that stores its result); its end then takes the log back
+// without writing it again.
+void FiJnlWriteAhead();
 void FiJnlShowPending();
 int FiJnlAnyPending();
 void FiJnlDumpLine(const char* text);

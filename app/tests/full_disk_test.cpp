@@ -52,9 +52,10 @@ const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FAT
 
 // What lies on the small disk: the database FATIGUE.MOD (given by the
 // arguments' prefix), the database reached through a link FATIGUE.MOD in D
-// (the journal of commands and the message log stay in D), or the
-// program's scratch files.
-enum class OnDisk { kDatabase, kLinkedDatabase, kScratch };
+// (the journal of commands and the message log stay in D), the program's
+// scratch files, or the journal of commands alone, reached through a link
+// FATIGUE.JNL in D (what D/FATIGUE.JNL held is moved onto it).
+enum class OnDisk { kDatabase, kLinkedDatabase, kScratch, kJournal };
 
 // Runs the program in D with ARGS and standard input from D/commands.inp,
 // its folder D/disk a file system of its own with FREE bytes left; a
@@ -66,8 +67,8 @@ enum class OnDisk { kDatabase, kLinkedDatabase, kScratch };
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
                    const std::vector<std::string>& args = kOnTheDisk, OnDisk what = OnDisk::kDatabase,
                    std::string* err = nullptr) {
-  const bool scratch = what == OnDisk::kScratch;
-  const bool moved = !scratch && fs::exists(d / "FATIGUE.MOD");
+  const bool scratch = what == OnDisk::kScratch, journal = what == OnDisk::kJournal;
+  const bool moved = !scratch && !journal && fs::exists(d / "FATIGUE.MOD");
   const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -81,6 +82,12 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
     if (moved && what == OnDisk::kLinkedDatabase) {
       fs::create_symlink(disk / "FATIGUE.MOD", d / "FATIGUE.MOD.link", e);
       if (!e) fs::rename(d / "FATIGUE.MOD.link", d / "FATIGUE.MOD", e);
+      if (e) _exit(kNoDisk);
+    }
+    if (journal) {
+      if (fs::exists(d / "FATIGUE.JNL")) fs::copy_file(d / "FATIGUE.JNL", disk / "FATIGUE.JNL", e);
+      if (!e) fs::remove(d / "FATIGUE.JNL", e);
+      if (!e) fs::create_symlink(disk / "FATIGUE.JNL", d / "FATIGUE.JNL", e);
       if (e) _exit(kNoDisk);
     }
     const pid_t program = fork();
@@ -107,6 +114,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       fs::remove(d / f, e);
       if (fs::exists(disk / f)) fs::copy_file(disk / f, d / f, e);
     }
+    if (journal) fs::remove(d / "FATIGUE.JNL", e);
     if (fs::exists(disk / "FATIGUE.JNL"))
       fs::copy_file(disk / "FATIGUE.JNL", d / "FATIGUE.JNL", fs::copy_options::overwrite_existing, e);
     _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 126);
@@ -625,6 +633,63 @@ TEST(FullDiskJournal, AJournalWriteThatFailsIsTakenBackToItsLastWholeCommand) {
         << replayed.out;
   }
   EXPECT_GT(taken_back, 0) << "no write of the journal met the full disk";
+}
+
+// A fatigue session whose journal lies on a disk that fills while a
+// selection in parentheses is journaled operation by operation: wherever
+// the disk fills in it (its first line, an operation, its ")"), the journal
+// is taken back to before the selection's first line, and the journal
+// replayed with a line after it ends with status 0, without an input error.
+TEST(FullDiskJournal, ASelectionWhoseWriteFailsIsTakenBackToBeforeItsFirstLine) {
+  vtest::TempDir dir{"full_disk_journal_selection"};
+  const fs::path d = dir.path();
+  ASSERT_TRUE(example::kf::WriteFile((d / "EXAMPLE.KIN").string(),
+                                     example::kf::KinBytes(example::FatigueModel(example::ExampleOptions()))));
+  std::ifstream example(fs::path(VERGOL_SOURCE_DIR) / "examples/fatigue/commands.inp");
+  std::ofstream first(d / "first.inp");
+  for (std::string line; std::getline(example, line) && line.rfind("RUN FATIGUE-CHECK", 0) != 0;) first << line << "\n";
+  first << "EXIT\n";
+  first.close();
+  const std::string old = "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
+  ASSERT_EQ(RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "first.inp").string()).code, 0);
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  std::ofstream(d / "commands.inp") << "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2 ELEMENT 3 EXCLUDE ELEMENT 2 INCLUDE "
+                                       "ELEMENT 4 ELEMENT 2 EXCLUDE ELEMENT 3 )\nEXIT\n";
+  // The session's journal on a disk with room: where each line lies.
+  fs::remove(d / "FATIGUE.JNL");
+  ASSERT_EQ(RunVergol(d, old, (d / "commands.inp").string()).code, 0);
+  const std::string whole = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+  // A disk of two pages, the journal's earlier sessions (comment lines)
+  // filling it up to one byte into the line aimed at.
+  constexpr long long kDisk = 2 * 4096;
+  for (const char* aim : {"SELECT ELEMENTS (", "    EXCLUDE ELEMENT 2\n", "    )\n"}) {
+    SCOPED_TRACE(aim);
+    const size_t at = whole.find(aim);
+    ASSERT_NE(at, std::string::npos) << whole;
+    std::string before;
+    while (before.size() + at + 1 < kDisk)
+      before += std::string(std::min<size_t>(70, kDisk - before.size() - at - 2), '%') + "\n";
+    vtest::WriteWholeFile((d / "FATIGUE.JNL").string(), before);
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::string out, err;
+    const int code =
+        RunOnSmallDisk(d, kDisk, out, {"-L", "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"}, OnDisk::kJournal, &err);
+    if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 2) << out << err;
+    EXPECT_NE(err.find("Journal file could not be written: ./FATIGUE.JNL: No space left on device"), std::string::npos)
+        << out << err;
+    const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    ExpectWholeLines(journal);
+    EXPECT_TRUE(journal.starts_with(before + "%% \n%% Opened")) << journal;
+    EXPECT_EQ(journal.find("SELECT"), std::string::npos) << journal;
+
+    vtest::WriteWholeFile((d / "replay.inp").string(), journal + "ASSIGN K-FACTORS ALL 1 1 1 1 1\nEXIT\n");
+    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const RunResult replayed = RunVergol(d, old, (d / "replay.inp").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(replayed.out.find("INPUT FILE ERROR"), std::string::npos) << replayed.out;
+  }
 }
 
 }  // namespace

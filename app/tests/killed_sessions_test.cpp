@@ -6,7 +6,9 @@
 // belongs to the file, not to its name, whether the file is then opened
 // under a symbolic link, a hard link or its own name; a session killed
 // after its run leaves the definitions of that run, one killed in its run
-// no element set of the run's name; SIGTERM or SIGHUP
+// no element set of the run's name; a session killed inside a selection
+// or just after the save of its run leaves a journal that holds what it
+// did and, with the next session's lines, replays; SIGTERM or SIGHUP
 // ends a run, a prompt, a command half given or an idle session in
 // graphics mode with the message log and the journal of commands written,
 // by that signal, the database as of its last save.
@@ -339,6 +341,76 @@ TEST_F(KilledSessions, AKilledRunLeavesNoElementSetOfItsName) {
       << r.out;
   EXPECT_EQ(r.out.find("Elements of set R2:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+}
+
+// A session killed where it cannot close its journal (SIGKILL, as an
+// out-of-memory kill or a power cut ends it): inside a selection in
+// parentheses, whose operations its journal holds without the ")", or
+// stopped as it shows the save of its run (SIGSTOP, then SIGKILL), when the
+// database holds the run. The journal holds what the session did up to
+// there, the run's line among it; the next session closes what it left
+// open, and the journal of both sessions, replayed as one command file into
+// the database as it was, ends with status 0 and gives the next session's
+// result.
+TEST_F(KilledSessions, TheJournalOfAKilledSessionAndTheNextReplays) {
+  const struct {
+    const char* where;
+    const char* typed;
+    std::vector<const char*> shown;  // the output that the kill waits for
+    bool stopped;                    // SIGSTOP before SIGKILL
+    const char* journaled;           // a line that the journal holds then
+    bool saved;                      // the database holds the killed session's run R2
+  } cases[] = {
+      {"inside a selection",
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2\n",
+       {"selection..............: 2", "? /)/"},
+       false,
+       "\n    ELEMENT 2\n",
+       false},
+      {"as it shows the save of its run",
+       "RUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n",
+       {"Utilization of database directories"},
+       true,
+       "\nRUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n",
+       true},
+  };
+  const std::string next =
+      "PRINT RUN\nSELECT ELEMENTS ( ONLY ELEMENT 3 ELEMENT 4 )\nRUN FATIGUE-CHECK R3 'Next' ELEMENT-FATIGUE-CHECK "
+      "YES\nSET PRINT FILE 60 20 './' 'NEXT' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS R3 ELEMENT WORST-USAGE-FACTOR FULL "
+      "ALL\nEXIT\n";
+  std::ofstream(d_ / "next.inp") << next;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    for (const char* f : {"FATIGUE.JNL", "NEXT.LIS", "SESSION.LIS"}) fs::remove(d_ / f);
+    {
+      Session s(d_, kOld);
+      ASSERT_TRUE(s.p.Send(c.typed));
+      for (const char* text : c.shown) ASSERT_TRUE(s.p.ReadUntil(text)) << s.p.output();
+      if (c.stopped) kill(s.p.pid(), SIGSTOP);
+      s.Kill();
+    }
+    const std::string killed = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+    EXPECT_NE(killed.find(c.journaled), std::string::npos) << killed;
+    EXPECT_EQ(killed.find("%% Closed"), std::string::npos) << killed;
+
+    const RunResult after = RunVergol(d_, kOld, (d_ / "next.inp").string());
+    EXPECT_EQ(after.code, 0) << after.out;
+    EXPECT_EQ(after.out.find("Run Name : R2") != std::string::npos, c.saved) << after.out;
+    EXPECT_NE(after.out.find("Run R3 completed."), std::string::npos) << after.out;
+    fs::rename(d_ / "NEXT.LIS", d_ / "SESSION.LIS");
+
+    // Both sessions' journal replayed into the database as it was.
+    const std::string journal = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+    EXPECT_TRUE(journal.starts_with(killed)) << journal;
+    vtest::WriteWholeFile((d_ / "replay.inp").string(), journal + "EXIT\n");
+    fs::remove(d_ / "FATIGUE.JNL");
+    fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const RunResult replayed = RunVergol(d_, kOld, (d_ / "replay.inp").string());
+    EXPECT_EQ(replayed.code, 0) << replayed.out;
+    EXPECT_EQ(replayed.out.find("INPUT FILE ERROR"), std::string::npos) << replayed.out;
+    EXPECT_EQ(Printed(d_ / "NEXT.LIS"), Printed(d_ / "SESSION.LIS"));
+  }
 }
 
 // SIGTERM or SIGHUP in the middle of a run: the program ends by the signal

@@ -21,6 +21,7 @@
 #include "frame/state.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/callback.h"
 
 namespace sf {
 
@@ -375,7 +376,10 @@ void RunDriver(int& status) {
     return;
   }
   RunRecord("PUT", p.run_record, p);
-  // A run that could not be saved is no run: a later save does not keep it.
+  // The run's journal line goes ahead of the save that stores the run, so
+  // that a journal never lacks a run that its database holds. A run that
+  // could not be saved is no run: a later save does not keep it.
+  FiCbkJournalAhead();
   if (SaveModelDatabase() != 0) drop();
 }
 

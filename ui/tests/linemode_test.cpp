@@ -1502,6 +1502,41 @@ TEST_F(LineModeTest, JournalFileHeaderWrappingAndBackup) {
   EXPECT_EQ(out.Chan(102), "Cannot open journal file: " + dir.file("no/such/dir.jnl") + " with status: New\n");
 }
 
+// A journal whose last session has no close block (its process killed):
+// the next open closes each level of list that the session's last command
+// left open, counted outside quotes and comments, after a comment line,
+// and then writes its own header; a session closed, or whose last command
+// is whole, is left as it is.
+TEST_F(LineModeTest, AJournalLeftInsideAListIsClosedAtTheNextOpen) {
+  const std::string opened = "%% \n%% Opened   : 16-DEC-2025  23:59:59\n%% \n";
+  const std::string why = "%% The session above was not closed: its last command's list is closed here\n";
+  const struct {
+    const char* what;
+    std::string before;
+    std::string closing;
+  } cases[] = {
+      {"a list open", opened + "SELECT PICK ( ONLY A1\n    B2\n", why + "    )\n"},
+      {"a list open in an inserted command's list", opened + "SELECT PICK ( ONLY A1\n    # SELECT PICK ( ONLY B2\n",
+       why + "    )\n    )\n"},
+      {"parentheses quoted or in a comment", opened + "RUN FAT 30 3 'a ( b' ( ONLY 2 % ( note\n    '(' 4\n",
+       why + "    )\n"},
+      {"a line cut short", opened + "SELECT PICK ( ONLY A1", "\n" + why + "    )\n"},
+      {"the last command whole", opened + "PRINT X ( INCLUDE A1\nSELECT PICK ( ONLY A1\n    )\n", ""},
+      {"a closed session", opened + "SELECT PICK ( ONLY A1\n%% \n%% Closed   : 16-DEC-2025  23:59:59\n%% \n", ""},
+      {"a session closed before the last",
+       opened + "SELECT PICK ( ONLY A1\n    )\n%% \n%% Closed   : x\n%% \n" + opened, ""},
+  };
+  const std::string name = dir.file("killed.jnl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::WriteFile(name, c.before);
+    ASSERT_EQ(FiJnlOpenFile(name.c_str(), "Old"), 1);
+    const std::string text = ReadFile(name);
+    FiJnlClose();
+    EXPECT_EQ(text.substr(0, text.find("%% \n%% Opened", c.before.size())), c.before + c.closing);
+  }
+}
+
 // A journal on a full disk: the first failed write says so, once, and
 // counts as a failed command; the session goes on.
 TEST_F(LineModeTest, JournalThatCannotBeWrittenSaysSoOnce) {
@@ -1520,6 +1555,80 @@ TEST_F(LineModeTest, JournalThatCannotBeWrittenSaysSoOnce) {
   EXPECT_NE(ReadFile(name).find("RUN FATIGUE-CHECK 32 3 'z' SLOW"), std::string::npos) << ReadFile(name);
   EXPECT_EQ(out.Chan(102), "Journal file could not be written: /dev/full: No space left on device\n");
   EXPECT_EQ(rt::FailureCount(), failures + 1);
+}
+
+// What the journal held when the callback SaveAhead journaled its command
+// ahead, as before a save; the command is refused when its count is 13.
+std::vector<std::string>& JournalsAtSaves() {
+  static std::vector<std::string> v;
+  return v;
+}
+void SaveAhead(char*, int& status) {
+  FiCbkJournalAhead();
+  JournalsAtSaves().push_back(ReadFile(ui::journal::FileName()));
+  int count = 0;
+  status = FiAiGetInt("Cnt", count) == 0 && count == 13 ? 1 : 0;
+}
+
+// A command journaled ahead of its end, before the save of its result: the
+// journal holds its line at the save, and at its end the line once, where
+// it would have stood, also inserted with "#" among a selection's
+// operations; a command refused after its save keeps its line, and the
+// next command is journaled as any.
+TEST_F(LineModeTest, ACommandJournaledAheadOfItsSaveIsJournaledOnce) {
+  Load(R"(TEST:
+MenuBar "Test" {
+  PullDownMenu "Run" ActTxt "Run" {
+    DialogBox "Fatigue Check" ActTxt "+Fat" {
+      Integer "Count" Ident "Cnt" Bounds [1:20]
+      FinalButtons Action ("OK", "Cancel") CbkAcc SaveAhead
+    }
+  }
+  PullDownMenu "Select" ActTxt "Sel" {
+    DialogBox "Pick Items" ActTxt "+Pic" {
+      Selection "Items" ActTxt "+Itm" CbkAcc CBKMsgOK Action ("Include", "Exclude", "Only") { Name "Item" Ident "Itm" }
+      FinalButtons Action ("OK", "Cancel") CbkAcc CBKMsgOK
+    }
+  }
+  MenuButton "Exit" ActTxt "Exi" CbkAcc CBKDumOK Exit
+}
+)");
+  JvRegister(rt::AsRoutine(SaveAhead), "SaveAhead", 2);
+  const struct {
+    std::vector<std::string> lines;
+    std::vector<std::string> at_saves;  // the journal's last line at each save
+    std::string journal;
+  } cases[] = {
+      {{"RUN FAT 3", "RUN FAT 4"},
+       {"RUN FATIGUE-CHECK 3", "RUN FATIGUE-CHECK 4"},
+       "RUN FATIGUE-CHECK 3\nRUN FATIGUE-CHECK 4\n"},
+      {{"SELECT PICK ( ONLY A1 #RUN FAT 4", "B2 )", "RUN FAT 5"},
+       {"    # RUN FATIGUE-CHECK 4", "RUN FATIGUE-CHECK 5"},
+       "SELECT PICK-ITEMS ( ONLY A1\n    # RUN FATIGUE-CHECK 4\n    B2\n    )\nRUN FATIGUE-CHECK 5\n"},
+      {{"RUN FAT 13", "SELECT PICK ONLY B2"},
+       {"RUN FATIGUE-CHECK 13"},
+       "RUN FATIGUE-CHECK 13\nSELECT PICK-ITEMS ONLY B2\n"},
+  };
+  const std::string name = dir.file("ahead.jnl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    ASSERT_EQ(FiJnlOpenFile(name.c_str(), "New"), 1);
+    JournalsAtSaves().clear();
+    Run(c.lines);
+    EXPECT_EQ(FiTtyStackDepth(), 1);
+    FiJnlClose();
+    std::vector<std::string> at_saves;
+    for (const std::string& j : JournalsAtSaves()) {
+      const size_t end = j.find_last_not_of('\n');
+      at_saves.push_back(j.substr(j.rfind('\n', end) + 1, end - j.rfind('\n', end)));
+    }
+    EXPECT_EQ(at_saves, c.at_saves);
+    const std::string text = ReadFile(name);
+    std::string body;
+    for (size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+      if (text.compare(a, 2, "%%") != 0) body += text.substr(a, b - a + 1);
+    EXPECT_EQ(body, c.journal);
+  }
 }
 
 TEST_F(LineModeTest, JournalOfCommandsLoopsAndAbortedCommands) {
