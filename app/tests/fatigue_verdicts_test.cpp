@@ -104,8 +104,8 @@ TEST_F(FatigueVerdicts, SteepCurvesAreRefusedAndOverflowsFail) {
       const std::string told = "S-N curve S" + k + " of element 1 has a segment of slope " + cases[i].slope + ",";
       const std::string hot = "S-N curve S" + k + " of hotspot H1 has a segment of slope " + cases[i].slope + ",";
       EXPECT_TRUE(InOrder(Flat(shown), {told.c_str(), "which the damage of a fatigue check cannot evaluate",
-                                        "must be below 340.", ("Run attempt E" + k + " failed!!.").c_str(),
-                                        hot.c_str(), ("Run attempt P" + k + " failed!!.").c_str()}));
+                                        "must be below 340.", ("Run attempt E" + k + " failed!!.").c_str(), hot.c_str(),
+                                        ("Run attempt P" + k + " failed!!.").c_str()}));
       EXPECT_EQ(shown.find("Performing fatigue check"), std::string::npos) << shown;
       EXPECT_EQ(journal.find("RUN FATIGUE-CHECK E" + k), std::string::npos) << journal;
       EXPECT_EQ(journal.find("RUN FATIGUE-CHECK P" + k), std::string::npos) << journal;
@@ -165,7 +165,10 @@ TEST_F(FatigueVerdicts, MomentsAtTheirCapAreToldAsLowerBounds) {
         if (capped && positions++ == 0) first = e;
       }
     return "The stresses of " + std::to_string(positions) + " positions, the first in element " +
-           std::to_string(first) + ", exceed what the check carries (" + (m0 && m2 ? "m0 and m2" : m0 ? "m0" : "m2") +
+           std::to_string(first) + ", exceed what the check carries (" +
+           (m0 && m2 ? "m0 and m2"
+            : m0     ? "m0"
+                     : "m2") +
            " capped at 1e18): their usage factors are lower bounds.";
   };
   const std::string scaled = element_note([](int) { return 1000.0; });
@@ -178,7 +181,8 @@ TEST_F(FatigueVerdicts, MomentsAtTheirCapAreToldAsLowerBounds) {
   const std::string point =
       "The stresses of 1 point, of hotspot H1, exceed what the check carries (m0 and m2 capped at 1e18): its usage "
       "factor is a lower bound.";
-  const std::string base = Flat(PartShown(r.out, 1)), first = Flat(PartShown(r.out, 2)), second = Flat(PartShown(r.out, 3));
+  const std::string base = Flat(PartShown(r.out, 1)), first = Flat(PartShown(r.out, 2)),
+                    second = Flat(PartShown(r.out, 3));
   EXPECT_EQ(base.find("The stresses of"), std::string::npos) << base;
   // Once after each run's table, once in each print.
   for (const auto& [shown, note] : {std::pair{first, scaled}, {first, points}, {second, factored}, {second, point}})
@@ -192,11 +196,11 @@ TEST_F(FatigueVerdicts, MomentsAtTheirCapAreToldAsLowerBounds) {
   const RunResult again = RunVergol(folder, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (folder / "later.inp").string());
   ASSERT_EQ(again.code, 0) << again.out;
   const std::string printed = Flat(again.out);
-  EXPECT_TRUE(InOrder(printed, {"Run Name : E0", "Number of elements failed", "Run Name : E1",
-                                "Number of elements failed", scaled.c_str(), "Run Name : E2",
-                                "Number of elements failed", factored.c_str(), "Run Name : P0", "Run Name : P1",
-                                points.c_str(), "Run Name : P2", point.c_str(), "results printed for run E1",
-                                scaled.c_str(), "results printed for run P1", points.c_str()}));
+  EXPECT_TRUE(
+      InOrder(printed, {"Run Name : E0", "Number of elements failed", "Run Name : E1", "Number of elements failed",
+                        scaled.c_str(), "Run Name : E2", "Number of elements failed", factored.c_str(), "Run Name : P0",
+                        "Run Name : P1", points.c_str(), "Run Name : P2", point.c_str(), "results printed for run E1",
+                        scaled.c_str(), "results printed for run P1", points.c_str()}));
   EXPECT_EQ(Count(printed, "The stresses of"), 6) << printed;
 
   // Each usage factor of a capped element lies below its independent

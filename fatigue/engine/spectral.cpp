@@ -158,9 +158,7 @@ float SteepestSlope(const float* par) {
   return steepest;
 }
 
-float DamageOf(double damage) {
-  return damage < kDamageOverflow ? static_cast<float>(damage) : kDamageOverflow;
-}
+float DamageOf(double damage) { return damage < kDamageOverflow ? static_cast<float>(damage) : kDamageOverflow; }
 
 void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
                       int& status) {
