@@ -523,7 +523,8 @@ bool IsSelectionWord(std::string_view name) {
 void NoteCurrentSelectionUse() {
   SelectionState& s = State();
   if (s.settled) return;
-  s.settled = FiJnlWriteAhead("CURRENT in this session: the selection stored before it", kSelectStored) != 0;
+  s.settled =
+      FiJnlWriteAhead("CURRENT in this session: the selection stored before it", "SELECT ELEMENTS ONLY CURRENT") != 0;
 }
 
 void ResetElementSelectionForTests() { State() = SelectionState{}; }

@@ -33,15 +33,13 @@ int FindElementSet(std::string_view name);
 // Whether NAME (any case and adjustment) is a word of the selection,
 // CURRENT or ALL, which names no run and no element set.
 bool IsSelectionWord(std::string_view name);
-// The selection command that makes the stored selection current, as a
-// process finds it at its start: the set DEFAULT, or every element where
-// none is stored; it changes no set.
-inline constexpr const char* kSelectStored = "SELECT ELEMENTS ONLY CURRENT";
 // A use of CURRENT (frm::SetCurrentSelectionUse): the first in a process
-// whose selection no selection command has set writes kSelectStored, after
-// a comment line, into the journal ahead of the command under way, so that
-// the journals of several sessions replayed as one command file take
-// CURRENT as each session did.
+// whose selection no selection command has set writes SELECT ELEMENTS ONLY
+// CURRENT (which makes the selection what a process starts from, DEFAULT or
+// every element where none is stored, and changes nothing), after a comment
+// line, into the journal ahead of the command under way, so that the
+// journals of several sessions replayed as one command file take CURRENT
+// as each session did.
 void NoteCurrentSelectionUse();
 // The selection's state as at program start.
 void ResetElementSelectionForTests();
