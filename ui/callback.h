@@ -38,6 +38,9 @@ int FiCbkPick(int line, MenuItem* item);
 int FiCbkFillUpdate(int line, MenuItem* item);
 int FiCbkStartApplication(MenuItem* menuBar);
 int FiCbkActivate(int line, MenuItem* item);
+// True when the activation under way (or the last one) failed in the fill
+// of one of its lists: the list has nothing to offer.
+bool FiCbkFillFailed();
 
 // The environment's own test callbacks (kind 2).
 void CBKMsgErr(char* action, int& status);
