@@ -94,7 +94,6 @@ bool Interactive() {
 
 bool IsDialogType(MenuItem* m) { return m && (m->type == kItDialogBox || m->type == kItAttDialogBox); }
 
-
 bool Numeric(const std::string& w, bool& whole, int& ival, double& dval) {
   size_t i = 0;
   if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
