@@ -413,6 +413,38 @@ class AskedAgain : public ::testing::Test {
     return to;
   }
 
+  // Runs LINES on ROAD in the folder SESSION, on its database of STATUS
+  // (graphics mode: Old); on the command-file road the first IN_FILE of
+  // them come from a command file, the others from the input that names it.
+  static RunResult Session(const fs::path& session, Example e, const std::string& status, Road road,
+                           std::vector<std::string> lines, size_t inFile) {
+    std::string typed;
+    for (const std::string& l : lines) typed += l + "\n";
+    switch (road) {
+      case Road::kStandardInput: return RunIn(session, e, status, "lines.txt", typed);
+      case Road::kCommandFile: {
+        std::string file, after;
+        for (size_t i = 0; i < lines.size(); ++i) (i < inFile ? file : after) += lines[i] + "\n";
+        vtest::WriteWholeFile((session / "given.inp").string(), file);
+        return RunIn(session, e, status, "lines.txt", "@given.inp\n" + after);
+      }
+      case Road::kTerminal: return RunAtTerminal(session, Arguments(e, status), typed + "EXIT\n");
+      case Road::kGraphics: lines.emplace_back("EXIT"); return RunInGraphics(session, e, lines);
+    }
+    return {};
+  }
+
+  // JOURNALED replayed in the folder REPLAY, on its database of STATUS, ends
+  // without an input error and leaves what the session in SESSION left.
+  static RunResult Replayed(const fs::path& session, const fs::path& replay, Example e, const std::string& status,
+                            const std::string& journaled) {
+    const RunResult again = RunIn(replay, e, status, "journal.txt", journaled);
+    EXPECT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(
+        vtest::StoredDifference(vtest::StoredData(session / Database(e)), vtest::StoredData(replay / Database(e))), "");
+    return again;
+  }
+
   // Runs the case's session on ROAD and its journal's replay, each on a copy
   // of the base.
   void Check(const Case& c, Road road) {
@@ -423,28 +455,10 @@ class AskedAgain : public ::testing::Test {
     const size_t before = vtest::ReadWholeFile(journal.string()).size();
     std::vector<std::string> lines = c.lines;
     lines.emplace_back(c.after ? c.after : kAfter);
-    std::string typed;
-    for (const std::string& l : lines) typed += l + "\n";
-    RunResult r;
-    switch (road) {
-      case Road::kStandardInput: r = RunIn(session, c.example, "Old", "lines.txt", typed); break;
-      case Road::kCommandFile: {
-        // The refusal ends the file's reading: the answer asked for again,
-        // or the next command after one refused without asking again,
-        // comes from the input that named the file.
-        const size_t inFile = c.goesOn ? c.lines.size() : c.lines.size() - 1;
-        std::string file, after;
-        for (size_t i = 0; i < lines.size(); ++i) (i < inFile ? file : after) += lines[i] + "\n";
-        vtest::WriteWholeFile((session / "given.inp").string(), file);
-        r = RunIn(session, c.example, "Old", "lines.txt", "@given.inp\n" + after);
-        break;
-      }
-      case Road::kTerminal: r = RunAtTerminal(session, Arguments(c.example, "Old"), typed + "EXIT\n"); break;
-      case Road::kGraphics:
-        lines.emplace_back("EXIT");
-        r = RunInGraphics(session, c.example, lines);
-        break;
-    }
+    // The refusal ends the reading of a command file: the answer asked for
+    // again, or the next command after one refused without asking again,
+    // comes from the input that named the file.
+    const RunResult r = Session(session, c.example, "Old", road, lines, c.goesOn ? c.lines.size() : c.lines.size() - 1);
     // A refused answer fails the command, which is then carried out.
     EXPECT_EQ(r.code, road == Road::kGraphics ? 0 : c.code) << r.out;
     if (*c.shown && road != Road::kGraphics) {
@@ -455,14 +469,10 @@ class AskedAgain : public ::testing::Test {
     if (*c.journaled) expected.insert(expected.begin(), c.journaled);
     EXPECT_EQ(CommandLines(journaled), expected) << journaled;
 
-    const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
-    EXPECT_EQ(again.code, 0) << again.out;
+    const RunResult again = Replayed(session, replay, c.example, "Old", journaled);
     if (*c.shown && !c.goesOn) {
       EXPECT_NE(again.out.find(c.shown), std::string::npos) << again.out;
     }
-    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(session / Database(c.example)),
-                                      vtest::StoredData(replay / Database(c.example))),
-              "");
   }
 
   vtest::TempDir dir_{"asked_again"};
@@ -547,26 +557,13 @@ TEST_F(AskedAgain, DalmurinRefusesACommandWhoseListCannotBeFilled) {
     const fs::path session = dir_.path() / ("session" + name), replay = dir_.path() / ("replay" + name);
     fs::create_directories(session);
     fs::create_directories(replay);
-    const std::string given = setUp[0] + "\n" + setUp[1] + "\n" + command + "\n";
-    RunResult r;
-    if (road == Road::kCommandFile) {
-      vtest::WriteWholeFile((session / "given.inp").string(), given);
-      r = RunIn(session, Example::kDalmurin, "New", "lines.txt", "@given.inp\n" + next + "\n");
-    } else if (road == Road::kTerminal) {
-      r = RunAtTerminal(session, Arguments(Example::kDalmurin, "New"), given + next + "\nEXIT\n");
-    } else {
-      r = RunIn(session, Example::kDalmurin, "New", "lines.txt", given + next + "\n");
-    }
+    const RunResult r = Session(session, Example::kDalmurin, "New", road, {setUp[0], setUp[1], command, next}, 3);
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("No response variables exist"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(kNothing), std::string::npos) << r.out;
     const std::string journal = vtest::ReadWholeFile((session / Journal(Example::kDalmurin)).string());
     EXPECT_EQ(CommandLines(journal), (std::vector<std::string>{setUp[0], setUp[1], next})) << journal;
-    const RunResult again = RunIn(replay, Example::kDalmurin, "New", "journal.txt", journal);
-    EXPECT_EQ(again.code, 0) << again.out;
-    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(session / Database(Example::kDalmurin)),
-                                      vtest::StoredData(replay / Database(Example::kDalmurin))),
-              "");
+    Replayed(session, replay, Example::kDalmurin, "New", journal);
   }
 }
 

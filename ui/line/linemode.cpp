@@ -56,6 +56,8 @@ struct LineState {
   std::vector<size_t> inserts;  // stack indexes of the levels pushed by "#"
   MenuItem* base = nullptr;
   std::deque<FiToken> queue;
+  bool lineStart = false;  // the token being interpreted is the first of its line
+  FiToken lineFirst;       // that token as it came
   int consecutive = 0;
   std::vector<CmdFile> files;
   int budget = 0;
@@ -507,8 +509,16 @@ void Refused(FiToken& token, MenuItem* chosen) {
     return;
   }
   if (MenuItem* cur = Current(); NothingToOffer(cur)) {
-    // No answer could satisfy the list: the command is refused.
+    // No answer could satisfy the list: the command is refused. A line that
+    // begins with the answer refused (the command's line ended at the list)
+    // is the next command.
+    std::deque<FiToken> line;
+    if (s.lineStart) {
+      line = s.queue;
+      line.push_front(s.lineFirst);
+    }
     NothingToSelect(&token, cur->type != kItMListBox);
+    s.queue = std::move(line);
     return;
   }
   token.error = true;
@@ -1282,7 +1292,7 @@ std::string FiTtyCommand(const std::string& lineIn) {
   }
   FiTtyTokenize(line);
   FiToken t;
-  while (FiTtyNextToken(t)) {
+  for (bool first = true; FiTtyNextToken(t); first = false) {
     if (s.startStage && (t.kind == kTkInsert || t.kind == kTkFile)) {
       Say(102, t.typed + " cannot be used at this stage\n");
       s.queue.clear();
@@ -1290,13 +1300,12 @@ std::string FiTtyCommand(const std::string& lineIn) {
       break;
     }
     s.exitRequested = t.kind == kTkAbort ? 1 : 0;
+    s.lineStart = first;
+    if (first) s.lineFirst = t;
     ui::line::Interpret(t);
+    s.lineStart = false;
     FiTtyCheckLevels();
   }
-  // A command whose line ends at a list with nothing to offer is refused
-  // there: the next line is not its answer.
-  if (!s.startStage && s.stack.size() > 1 && ui::line::NothingToOffer(ui::line::Current()))
-    ui::line::NothingToSelect(nullptr);
   return FiTtyPrompt();
 }
 

@@ -482,12 +482,15 @@ TEST_F(LineModeTest, ToggleTextEditAndListInput) {
   EXPECT_EQ(FindLabel(menuBar, "Verbose")->toggle, 0);
   Run({"( 'line one' 'line two' )"});
   EXPECT_EQ(FindLabel(menuBar, "Notes")->lines, (FiTextList{"line one", "line two"}));
-  // A list that has nothing to offer refuses the command: where its line
-  // ends, so that the next line is not its answer, and at a value.
-  EXPECT_EQ(out.Chan(101), "There is nothing to select.\n");
+  // A list that has nothing to offer refuses the command at a value, and
+  // drops the rest of the line; a line that the value begins is the next
+  // command, not the list's answer.
+  out.Clear();
+  Run({"RED"});
+  EXPECT_EQ(out.Chan(102), "There is nothing to select.\nInput: RED does not match alternative list\n");
   EXPECT_EQ(FiTtyStackDepth(), 1);
   out.Clear();
-  Run({"SET OPT OFF ( 'line one' ) RED"});
+  Run({"SET OPT OFF ( 'line one' ) RED 2.5"});
   EXPECT_EQ(out.Chan(102), "There is nothing to select.\n");
   EXPECT_EQ(FiTtyStackDepth(), 1);
   // A value at the OptionMenu goes to the field behind its Transparent button.
