@@ -70,6 +70,8 @@ struct Dispatch {
   std::vector<MenuItem*> updating;
   // Items that keep their value over the update under way (KeptEntries).
   std::vector<MenuItem*> kept;
+  // The fill of a list failed in the activation under way.
+  bool fillFailed = false;
 };
 
 Dispatch& D() {
@@ -447,6 +449,7 @@ int FiCbkUpdate(int line, MenuItem* item) {
 // command.
 int FiCbkAccept(int line, MenuItem* item) {
   if (!item) return 0;
+  D().fillFailed = false;
   int status = 0;
   MenuItem* open = nullptr;
   std::string next, nextAction;
@@ -559,7 +562,10 @@ int FiCbkFillUpdate(int line, MenuItem* item) {
     prepareOnce();
     status = FiCbkFill(line, m);
     if (status == -1) ui::ExitProgram();
-    if (status == 1) return 1;
+    if (status == 1) {
+      D().fillFailed = true;
+      return 1;
+    }
   }
   if (item->type == kItDialogBox) {
     for (MenuItem* m = FiNextInDialog(dialog); m; m = FiNextInDialog(m)) {
@@ -639,6 +645,7 @@ int FiCbkStartApplication(MenuItem* menuBar) {
 int FiCbkActivate(int line, MenuItem* item) {
   if (!item) return 0;
   ui::callback::Wait();
+  D().fillFailed = false;
   D().journaled = 0;
   D().valuesMoved = 0;
   if (item->type == kItDialogBox || item->type == kItAttDialogBox) {
@@ -695,6 +702,8 @@ int FiCbkActivate(int line, MenuItem* item) {
   if (ui::GraphicsMode()) D().interrupt = 0;
   return status;
 }
+
+bool FiCbkFillFailed() { return D().fillFailed; }
 
 // ---- Test callbacks ----
 

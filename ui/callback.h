@@ -42,6 +42,9 @@ int FiCbkActivate(int line, MenuItem* item);
 // stores its result, so that a process ended after the save leaves a
 // journal that holds it; the command is not journaled again at its end.
 void FiCbkJournalAhead();
+// True when the activation under way (or the last one) failed in the fill
+// of one of its lists: the list has nothing to offer.
+bool FiCbkFillFailed();
 
 // The environment's own test callbacks (kind 2).
 void CBKMsgErr(char* action, int& status);

@@ -3,8 +3,10 @@
 // database: the command is journaled whole as the dialog took it, each list
 // closed and the refused answer left out, whether its lines came on
 // standard input, from a command file, at a terminal or through the command
-// panel of graphics mode; a print with nothing to print is refused without
-// asking again, and the next line is the next command. The session's
+// panel of graphics mode; a print with nothing to print, a list that has
+// nothing to offer (its fill failed, or it yields nothing) and a command
+// inserted in the list it interrupts are refused without asking again, and
+// the next line is the next command. The session's
 // journal replayed into another copy of the database ends without an
 // input error and leaves what the session left.
 #include <fcntl.h>
@@ -53,6 +55,8 @@ struct Case {
   // The last command is refused without being asked again: the next line
   // is the next command.
   bool goesOn = false;
+  // That next line, journaled as typed (none: kAfter).
+  const char* after = nullptr;
 };
 
 // A change of stored data after the command: the replay must reach it.
@@ -247,6 +251,104 @@ const Case kDalmurinGoesOn[] = {
      true},
 };
 
+// A command inserted with "#" in a list that enters the same list is
+// refused as a dialog entered again, with the command it interrupts:
+// nothing of either is journaled, and the next line runs.
+const char* const kRecursive = "Recursive command entrance is not allowed. Command aborted.";
+const char* const kCurve = "CREATE SN-CURVE MY1 USER 'mine' 3 1E12 7 DEFAULT-TAIL";
+const char* const kSecondCurve = "CREATE SN-CURVE MY2 USER 'two' 3 1E12 7 DEFAULT-TAIL";
+
+const Case kFatigueInsertedInItsOwnList[] = {
+    {"S-N curves",
+     Example::kFatigue,
+     {kCurve, "PRINT SN-CURVE ( MY1 # PRINT SN-CURVE ( ZQBC-I ) )"},
+     kCurve,
+     kRecursive,
+     2,
+     true,
+     kSecondCurve},
+    {"long-term return periods",
+     Example::kFatigue,
+     {"DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 5 # DEFINE LONG-TERM-RETURN-PERIODS ON ( ONLY 7 ) ) WEIBULL-FIT"},
+     "",
+     kRecursive,
+     2,
+     true},
+};
+
+const Case kDalmurinInsertedInItsOwnList[] = {
+    {"wave spectra",
+     Example::kDalmurin,
+     {"PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( JS4 # PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( PM3 ) )"},
+     "",
+     kRecursive,
+     2,
+     true},
+    {"response spectra",
+     Example::kDalmurin,
+     {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 # PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 2 ) )"},
+     "",
+     kRecursive,
+     2,
+     true},
+    {"probability levels",
+     Example::kDalmurin,
+     {"DEFINE PROBABILITY-LEVELS ( ONLY 3 # DEFINE PROBABILITY-LEVELS ( ONLY 4 ) )"},
+     "",
+     kRecursive,
+     2,
+     true},
+};
+
+// A list that has nothing to offer refuses its command (status 2) instead
+// of taking the next line as its answer: one that yields nothing (every
+// wave statistics deleted, no run made) asked again, at a value and where
+// the line ends.
+const char* const kNothing = "There is nothing to select.";
+const char* const kPoint = "CREATE SPECIFIC-POINT STERN 'Stern' -50 0 10";
+const char* const kNoStatistics = "DELETE WAVE-STATISTICS ( * )";
+const char* const kNoStatisticsJournaled = "DELETE WAVE-STATISTICS ( INCLUDE * )";
+
+const Case kDalmurinNothingToOffer[] = {
+    {"wave statistics asked again",
+     Example::kDalmurin,
+     {kNoStatistics, "PRINT WAVE-STATISTICS ( X )"},
+     kNoStatisticsJournaled,
+     kNothing,
+     2,
+     true,
+     kPoint},
+    {"wave statistics at a value",
+     Example::kDalmurin,
+     {kNoStatistics, "PRINT WAVE-STATISTICS X"},
+     kNoStatisticsJournaled,
+     kNothing,
+     2,
+     true,
+     kPoint},
+    {"wave statistics where the line ends",
+     Example::kDalmurin,
+     {kNoStatistics, "PRINT WAVE-STATISTICS"},
+     kNoStatisticsJournaled,
+     kNothing,
+     2,
+     true,
+     kPoint},
+};
+
+// The commands whose lists of response variables cannot be filled in a
+// database that read no results.
+const char* const kNeedVariables[] = {
+    "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE",
+    "CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) NONE",
+    "CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 180 ) PM3 1 1 NONE",
+    "CREATE RESPONSE-SPECTRUM",
+};
+
+const Case kFatigueNothingToOffer[] = {
+    {"runs where the line ends", Example::kFatigue, {"DELETE RUN-CASE"}, "", kNothing, 2, true, kSecondCurve},
+};
+
 // Runs the program in DIR with ARGS at a terminal (a pseudo-terminal its
 // standard input, output and error), typing LINES.
 RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std::string& lines) {
@@ -303,11 +405,44 @@ class AskedAgain : public ::testing::Test {
     const RunResult made = RunIn(base_, e, "New", "setup.txt", lines);
     ASSERT_EQ(made.code, 0) << made.out;
   }
+
   // A copy of the base folder.
   fs::path Copy(const std::string& name) {
     const fs::path to = dir_.path() / name;
     fs::copy(base_, to, fs::copy_options::recursive);
     return to;
+  }
+
+  // Runs LINES on ROAD in the folder SESSION, on its database of STATUS
+  // (graphics mode: Old); on the command-file road the first IN_FILE of
+  // them come from a command file, the others from the input that names it.
+  static RunResult Session(const fs::path& session, Example e, const std::string& status, Road road,
+                           std::vector<std::string> lines, size_t inFile) {
+    std::string typed;
+    for (const std::string& l : lines) typed += l + "\n";
+    switch (road) {
+      case Road::kStandardInput: return RunIn(session, e, status, "lines.txt", typed);
+      case Road::kCommandFile: {
+        std::string file, after;
+        for (size_t i = 0; i < lines.size(); ++i) (i < inFile ? file : after) += lines[i] + "\n";
+        vtest::WriteWholeFile((session / "given.inp").string(), file);
+        return RunIn(session, e, status, "lines.txt", "@given.inp\n" + after);
+      }
+      case Road::kTerminal: return RunAtTerminal(session, Arguments(e, status), typed + "EXIT\n");
+      case Road::kGraphics: lines.emplace_back("EXIT"); return RunInGraphics(session, e, lines);
+    }
+    return {};
+  }
+
+  // JOURNALED replayed in the folder REPLAY, on its database of STATUS, ends
+  // without an input error and leaves what the session in SESSION left.
+  static RunResult Replayed(const fs::path& session, const fs::path& replay, Example e, const std::string& status,
+                            const std::string& journaled) {
+    const RunResult again = RunIn(replay, e, status, "journal.txt", journaled);
+    EXPECT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(
+        vtest::StoredDifference(vtest::StoredData(session / Database(e)), vtest::StoredData(replay / Database(e))), "");
+    return again;
   }
 
   // Runs the case's session on ROAD and its journal's replay, each on a copy
@@ -319,47 +454,25 @@ class AskedAgain : public ::testing::Test {
     const fs::path journal = session / Journal(c.example);
     const size_t before = vtest::ReadWholeFile(journal.string()).size();
     std::vector<std::string> lines = c.lines;
-    lines.emplace_back(kAfter);
-    std::string typed;
-    for (const std::string& l : lines) typed += l + "\n";
-    RunResult r;
-    switch (road) {
-      case Road::kStandardInput: r = RunIn(session, c.example, "Old", "lines.txt", typed); break;
-      case Road::kCommandFile: {
-        // The refusal ends the file's reading: the answer asked for again,
-        // or the next command after one refused without asking again,
-        // comes from the input that named the file.
-        const size_t inFile = c.goesOn ? c.lines.size() : c.lines.size() - 1;
-        std::string file, after;
-        for (size_t i = 0; i < lines.size(); ++i) (i < inFile ? file : after) += lines[i] + "\n";
-        vtest::WriteWholeFile((session / "given.inp").string(), file);
-        r = RunIn(session, c.example, "Old", "lines.txt", "@given.inp\n" + after);
-        break;
-      }
-      case Road::kTerminal: r = RunAtTerminal(session, Arguments(c.example, "Old"), typed + "EXIT\n"); break;
-      case Road::kGraphics:
-        lines.emplace_back("EXIT");
-        r = RunInGraphics(session, c.example, lines);
-        break;
-    }
+    lines.emplace_back(c.after ? c.after : kAfter);
+    // The refusal ends the reading of a command file: the answer asked for
+    // again, or the next command after one refused without asking again,
+    // comes from the input that named the file.
+    const RunResult r = Session(session, c.example, "Old", road, lines, c.goesOn ? c.lines.size() : c.lines.size() - 1);
     // A refused answer fails the command, which is then carried out.
     EXPECT_EQ(r.code, road == Road::kGraphics ? 0 : c.code) << r.out;
     if (*c.shown && road != Road::kGraphics) {
       EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
     }
     const std::string journaled = vtest::ReadWholeFile(journal.string()).substr(before);
-    std::vector<std::string> expected{kAfterJournaled};
+    std::vector<std::string> expected{c.after ? c.after : kAfterJournaled};
     if (*c.journaled) expected.insert(expected.begin(), c.journaled);
     EXPECT_EQ(CommandLines(journaled), expected) << journaled;
 
-    const RunResult again = RunIn(replay, c.example, "Old", "journal.txt", journaled);
-    EXPECT_EQ(again.code, 0) << again.out;
+    const RunResult again = Replayed(session, replay, c.example, "Old", journaled);
     if (*c.shown && !c.goesOn) {
       EXPECT_NE(again.out.find(c.shown), std::string::npos) << again.out;
     }
-    EXPECT_EQ(vtest::StoredDifference(vtest::StoredData(session / Database(c.example)),
-                                      vtest::StoredData(replay / Database(c.example))),
-              "");
   }
 
   vtest::TempDir dir_{"asked_again"};
@@ -400,6 +513,58 @@ TEST_F(AskedAgain, DalmurinTakesAnAnswerInParenthesesAfterARefusedOne) {
   ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
   for (const Case& c : kDalmurinRefusedBare)
     for (Road road : {Road::kTerminal, Road::kGraphics}) Check(c, road);
+}
+
+// The S-N curves on every road; the other lists on standard input.
+TEST_F(AskedAgain, TheFatigueProgramRefusesACommandInsertedInItsOwnList) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kFatigue));
+  for (Road road : {Road::kStandardInput, Road::kCommandFile, Road::kTerminal, Road::kGraphics})
+    Check(kFatigueInsertedInItsOwnList[0], road);
+  Check(kFatigueInsertedInItsOwnList[1], Road::kStandardInput);
+}
+
+TEST_F(AskedAgain, DalmurinRefusesACommandInsertedInItsOwnList) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (const Case& c : kDalmurinInsertedInItsOwnList) Check(c, Road::kStandardInput);
+}
+
+TEST_F(AskedAgain, TheFatigueProgramRefusesACommandAtAListWithNothingToOffer) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kFatigue));
+  for (const Case& c : kFatigueNothingToOffer) Check(c, Road::kStandardInput);
+}
+
+TEST_F(AskedAgain, DalmurinRefusesACommandAtAListWithNothingToOffer) {
+  ASSERT_NO_FATAL_FAILURE(MakeBase(Example::kDalmurin));
+  for (const Case& c : kDalmurinNothingToOffer) Check(c, Road::kStandardInput);
+}
+
+// A new DALMURIN database that read no results has no response variables:
+// in its first session (a database without a model is not opened again) a
+// command whose list of them cannot be filled is refused there, on
+// standard input (each command), from a command file and at a terminal;
+// the next line makes PM4, and the journal replayed into a new database
+// makes what the session made.
+TEST_F(AskedAgain, DalmurinRefusesACommandWhoseListCannotBeFilled) {
+  const std::vector<std::string> setUp = {"DEFINE FREQUENCY-RANGE 0.2 1.6",
+                                          "CREATE WAVE-SPECTRUM PM3 'p' PIERSON-MOSKOWITZ SINGLE 3 8"};
+  const std::string next = "CREATE WAVE-SPECTRUM PM4 'p' PIERSON-MOSKOWITZ SINGLE 4 8";
+  std::vector<std::pair<const char*, Road>> runs;
+  for (Road road : {Road::kCommandFile, Road::kTerminal}) runs.emplace_back(kNeedVariables[0], road);
+  for (const char* command : kNeedVariables) runs.emplace_back(command, Road::kStandardInput);
+  for (const auto& [command, road] : runs) {
+    SCOPED_TRACE(std::string(command) + ", on " + RoadName(road));
+    const std::string name = std::to_string(++n_);
+    const fs::path session = dir_.path() / ("session" + name), replay = dir_.path() / ("replay" + name);
+    fs::create_directories(session);
+    fs::create_directories(replay);
+    const RunResult r = Session(session, Example::kDalmurin, "New", road, {setUp[0], setUp[1], command, next}, 3);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("No response variables exist"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(kNothing), std::string::npos) << r.out;
+    const std::string journal = vtest::ReadWholeFile((session / Journal(Example::kDalmurin)).string());
+    EXPECT_EQ(CommandLines(journal), (std::vector<std::string>{setUp[0], setUp[1], next})) << journal;
+    Replayed(session, replay, Example::kDalmurin, "New", journal);
+  }
 }
 
 TEST_F(AskedAgain, DalmurinGoesOnAfterAPrintWithNothingToPrint) {

@@ -435,14 +435,16 @@ TEST_F(NamedSelections, ARunNamedLikeAnElementSetOrASelectionWordIsRefused) {
 // A selection in parentheses that an operation ran in and that ends
 // unfinished (an item or a value refused, the input ending inside the list,
 // SIGTERM or Ctrl-C at its prompt, in SELECT SET ELEMENTS, in a hotspot's
-// name list, in the command panel of graphics mode) is journaled closed,
+// name list, in the command panel of graphics mode, a command inserted in
+// it that enters it again and is refused with it) is journaled closed,
 // with the operations that ran: the journal of that session and the next,
 // replayed as one command file, makes the selection the session made and
 // the next session's run.
 TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
   const std::string hotspot =
       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second' NODE 2 1 NODE 6 2 NODE 14 4 SKIP CURRENT-SUPERELEMENT ";
-  enum class End { kCommandFile, kInputEnds, kSigterm, kInterrupt, kPanel };
+  // A command file's line refused (status 1), or the command alone (2).
+  enum class End { kCommandFile, kInputEnds, kSigterm, kInterrupt, kPanel, kCommandRefused };
   struct Case {
     const char* name;
     End end;
@@ -474,6 +476,10 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
        "SELECT ELEMENTS ( ONLY ELEMENT 1 # SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 INCLUDE ELEMENT 4 )\n"
        "INCLUDE ELEMENT 2 NOPE )\n",
        "Number of Elements in TOP selection..................: 2", 2},
+      // One that enters the list again is refused, with the list.
+      {"InsertedItself", End::kCommandRefused,
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 # SELECT ELEMENTS ( ONLY ELEMENT 2 ) ELEMENT 3 )\n",
+       "Number of Elements in DEFAULT selection..............: 1"},
       {"InputEnds", End::kInputEnds, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
        "Number of Elements in DEFAULT selection..............: 1"},
       {"Sigterm", End::kSigterm, "SELECT ELEMENTS ( ONLY ELEMENT 1\n",
@@ -498,8 +504,8 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
     Outcome o;
     const fs::path d = CopyOf(Base(), dir_.path() / c.name / "sessions");
     const std::string args = Arguments(Example::kFatigue, "Old");
-    if (c.end == End::kCommandFile || c.end == End::kInputEnds) {
-      vtest::WriteWholeFile((d / "first.txt").string(), c.lines + (c.end == End::kCommandFile ? "EXIT\n" : ""));
+    if (c.end == End::kCommandFile || c.end == End::kInputEnds || c.end == End::kCommandRefused) {
+      vtest::WriteWholeFile((d / "first.txt").string(), c.lines + (c.end != End::kInputEnds ? "EXIT\n" : ""));
       const RunResult first = RunVergol(d, args, (d / "first.txt").string());
       o.code = first.code;
       o.said = first.out;
@@ -531,7 +537,11 @@ TEST_F(NamedSelections, ASelectionLeftUnfinishedIsClosedInTheJournal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome o = c.end == End::kPanel ? sessions(c) : running[k++].get();
-    EXPECT_EQ(o.code, c.end == End::kSigterm ? -1 : c.end == End::kInterrupt ? 0 : 1) << o.said;
+    EXPECT_EQ(o.code, c.end == End::kSigterm          ? -1
+                      : c.end == End::kInterrupt      ? 0
+                      : c.end == End::kCommandRefused ? 2
+                                                      : 1)
+        << o.said;
     EXPECT_EQ(o.signal, c.end == End::kSigterm ? SIGTERM : 0);
     EXPECT_NE(o.said.find(c.made), std::string::npos) << o.said;
     EXPECT_EQ(o.second.code, 0) << o.second.out;

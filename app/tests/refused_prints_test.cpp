@@ -58,10 +58,12 @@ TEST_F(RefusedPrints, LeaveTheFileTheyWouldHaveReplacedAsItWas) {
        "Long term fatigue option is turned off for run", lt + "OLD R2" + levels + "SP1 'Max Stress'\n"},
       {"the dump of an element the model lacks", "DMPDmp.lis", "PRINT FATIGUE-RESULTS-DUMP R2 ELEMENT DEFAULT\n",
        "PRINT FATIGUE-RESULTS-DUMP R2 ELEMENT 9\n", 2, "9 does not exist", ""},
-      // The run's components are those its command takes: refused as typed.
+      // The run's components are those its command takes: a run without
+      // any has nothing to offer, and the command is refused there.
       {"a long-term VTF file of a run without the long-term option", "V.vtf",
        vtf + "R2 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL SXX 'Max Stress'\n",
-       vtf + "R1 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL SP1 'Max Stress'\n", 1, "SP1", ""},
+       vtf + "R1 V NEW LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 4 ALL SP1 'Max Stress'\n", 2,
+       "Stress component: Cannot match: SP1", ""},
   };
   const fs::path d = dir_.path();
   for (const auto& c : cases) {

@@ -191,6 +191,10 @@ int MenuChoice(MenuItem* item, FiToken& token, MenuItem*& chosen) {
     }
     chosen = cands[static_cast<size_t>(hit)].child;
   }
+  // A dialog that the command already stands in (a command inserted with
+  // "#" that enters it again) is refused: the two would share its items.
+  if (chosen && (chosen->type == kItDialogBox || chosen->type == kItAttDialogBox) && InCommand(chosen))
+    return kInRefused;
   MenuItem* direct = chosen;
   while (direct && direct->parent != item) direct = direct->parent;
   if (direct) item->chosen = direct;
@@ -521,6 +525,17 @@ std::vector<Candidate> Candidates(MenuItem* item, const char* pattern) {
       return WfStrCmpNum(a.word.c_str(), b.word.c_str()) < 0;
     });
   return out;
+}
+
+void ForgetInput(MenuItem* item) {
+  switch (item->type) {
+    case kItTextEdit: TextEdits().erase(item); break;
+    case kItPFListBox: item->currentRow = -1; break;
+    case kItMListBox: MListForget(item); break;
+    case kItMatrix: MatrixForget(item); break;
+    case kItSelection: SelectionForget(item); break;
+    default: break;
+  }
 }
 
 void ResetItemInputForTests() {

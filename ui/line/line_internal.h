@@ -29,6 +29,9 @@ struct Candidate {
 std::vector<Candidate> Candidates(MenuItem* item, const char* pattern);
 // 1 while command files are read.
 int Reading();
+// ITEM stands on the command stack: the command under way (or one that a
+// command inserted with "#" interrupts) has entered it.
+bool InCommand(const MenuItem* item);
 // The journal text replacement of the command under way happened.
 bool TakeTextReplaced();
 // The command under way is not to be written to the journal.
@@ -61,6 +64,8 @@ void MListDetailHelp(MenuItem* m);
 // Logs the whole selection as "( ONLY ... )".
 void MListJournal(MenuItem* m);
 std::vector<std::string> MListAlternatives(MenuItem* m);
+// The input under way forgotten: the list closed, no action current.
+void MListForget(MenuItem* m);
 void ResetListEditForTests();
 
 // Matrices.
@@ -72,6 +77,7 @@ void MatrixDetailHelp(MenuItem* m);
 // Logs the whole contents as "( ONLY ... )".
 void MatrixJournal(MenuItem* m);
 std::vector<std::string> MatrixAlternatives(MenuItem* m);
+void MatrixForget(MenuItem* m);
 void ResetMatrixEditForTests();
 
 // Selections.
@@ -93,6 +99,12 @@ bool SelectionDefault(MenuItem* sel, std::string& out);
 std::vector<std::string> SelectionAlternatives(MenuItem* sel, const char* text);
 void SelectionShortHelp(MenuItem* sel, const char* text);
 void SelectionDetailHelp(MenuItem* sel, const char* text);
+void SelectionForget(MenuItem* sel);
 void ResetSelectionsForTests();
+
+// The input under way at ITEM forgotten, as ".." leaves it, for a command
+// abandoned while the item is not the current one: its parentheses closed,
+// no operation, row or GROUP half given.
+void ForgetInput(MenuItem* item);
 
 }  // namespace ui::line

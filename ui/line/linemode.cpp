@@ -56,6 +56,8 @@ struct LineState {
   std::vector<size_t> inserts;  // stack indexes of the levels pushed by "#"
   MenuItem* base = nullptr;
   std::deque<FiToken> queue;
+  bool lineStart = false;  // the token being interpreted is the first of its line
+  FiToken lineFirst;       // that token as it came
   int consecutive = 0;
   std::vector<CmdFile> files;
   int budget = 0;
@@ -93,12 +95,6 @@ bool Interactive() {
 }
 
 bool IsDialogType(MenuItem* m) { return m && (m->type == kItDialogBox || m->type == kItAttDialogBox); }
-
-bool OnStack(MenuItem* m) {
-  for (MenuItem* s : L().stack)
-    if (s == m) return true;
-  return false;
-}
 
 bool Numeric(const std::string& w, bool& whole, int& ival, double& dval) {
   size_t i = 0;
@@ -300,17 +296,30 @@ MenuItem* AskedAgain(int n) {
 
 // A list without a choice, which no answer can satisfy.
 bool NothingToOffer(const MenuItem* m) {
+  if (m && m->type == kItPFListBox) return m->values.empty();
   return m && (m->type == kItMListBox || m->type == kItListBox) && (!m->choice || m->choice->choices.empty());
 }
 
+// The command stands at a list that has nothing to offer: it is refused
+// there (SAID: the list said so itself), as not done, back to the level it
+// started from, so that the next line is the next command and not taken as
+// the list's answer.
+void NothingToSelect(FiToken* token, bool said = false) {
+  if (!said) Say(101, "There is nothing to select.\n");
+  rt::CountFailure();
+  FiTtyUnwind(0);
+  if (token) token->error = true;
+  ++L().errors;
+}
+
 // Activation that failed: unwinds by the application's "XS New Try". The
-// command did not do its work, which the exit status tells. A list asked
-// again that has nothing to offer refuses the command instead, so that the
-// next line is not taken as its answer.
+// command did not do its work, which the exit status tells. A list whose
+// fill failed, or one asked again that has nothing to offer, refuses the
+// command instead, so that the next line is not taken as its answer.
 void ActivationFailed(FiToken& token, MenuItem* chosen, bool pushFirst) {
   rt::CountFailure();
   int n = XsNewTry();
-  if (n >= 1 && NothingToOffer(AskedAgain(n))) {
+  if (FiCbkFillFailed() || (n >= 1 && NothingToOffer(AskedAgain(n)))) {
     Say(101, "There is nothing to select.\n");
     n = 0;
   }
@@ -386,6 +395,38 @@ void JournalRanOperation(MenuItem* sel) {
   if (SelectionRanInParen(sel)) FiJnlWrite(0, 0);
 }
 
+// Abandons the command under way, with the commands inserted in it: the
+// loops it stands in are closed in the journal, its items forget their
+// input, what it logged is dropped (a list whose operations the journal
+// holds is closed there) and the stack is back at its base.
+void AbandonCommand() {
+  LineState& s = L();
+  for (size_t i = s.stack.size(); i-- > 1;) {
+    MenuItem* m = s.stack[i];
+    ForgetInput(m);
+    if (!HasLoopMark(m)) continue;
+    CloseLoopJournal(m);
+    m->loop.clear();
+  }
+  while (FiJnlAnyPending()) FiJnlDiscard(-2);
+  s.stack.clear();
+  s.inserts.clear();
+  Push(s.base);
+  s.consecutive = 0;
+  s.queue.clear();
+}
+
+// A dialog entered again, by a command inserted with "#" in the command
+// that stands in it: the whole command is aborted, not done, and the rest
+// of the line dropped; the next line is the next command.
+void RecursiveEntrance(FiToken& token) {
+  Say(102, "Recursive command entrance is not allowed. Command aborted.\n");
+  rt::CountFailure();
+  AbandonCommand();
+  token.error = true;
+  ++L().errors;
+}
+
 // The descent after a chosen item (steps of a command that goes on).
 void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
   if (chosen != cur && !(FiEnclosingDialog(cur) && !(chosen->type == kItPushButton && chosen->lineOnly))) Push(chosen);
@@ -424,10 +465,8 @@ void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
     return;
   }
   if (IsDialogType(found)) {
-    if (OnStack(found)) {
-      Say(102, "Recursive command entrance is not allowed. Command aborted.\n");
-      FiTtyUnwind(-1);
-      token.error = true;
+    if (InCommand(found)) {
+      RecursiveEntrance(token);
       return;
     }
     if (FiCbkActivate(1, found) != 0) {
@@ -465,14 +504,26 @@ void Descend(FiToken& token, MenuItem* cur, MenuItem* chosen) {
 
 void Refused(FiToken& token, MenuItem* chosen) {
   LineState& s = L();
+  if (IsDialogType(chosen) && InCommand(chosen)) {
+    RecursiveEntrance(token);
+    return;
+  }
+  if (MenuItem* cur = Current(); NothingToOffer(cur)) {
+    // No answer could satisfy the list: the command is refused. A line that
+    // begins with the answer refused (the command's line ended at the list)
+    // is the next command.
+    std::deque<FiToken> line;
+    if (s.lineStart) {
+      line = s.queue;
+      line.push_front(s.lineFirst);
+    }
+    NothingToSelect(&token, cur->type != kItMListBox);
+    s.queue = std::move(line);
+    return;
+  }
   token.error = true;
   ++s.errors;
   if (s.reading) s.fileFailure = 1;
-  if (IsDialogType(chosen) && OnStack(chosen)) {
-    Say(102, "Recursive command entrance is not allowed. Command aborted.\n");
-    FiTtyUnwind(-1);
-    return;
-  }
   ++s.consecutive;
   if (!ui::GraphicsMode()) {
     // Typing at a terminal: the prompt comes back; command files and other
@@ -603,18 +654,7 @@ void Interpret(FiToken& token) {
     case kTkAbort: {
       MenuItem* chosen = nullptr;
       FiTtyMenuItemInput(cur, token, chosen);
-      for (size_t i = s.stack.size(); i-- > 1;) {
-        MenuItem* m = s.stack[i];
-        if (!HasLoopMark(m)) continue;
-        CloseLoopJournal(m);
-        m->loop.clear();
-      }
-      while (FiJnlAnyPending()) FiJnlDiscard(-2);
-      s.stack.clear();
-      s.inserts.clear();
-      Push(s.base);
-      s.consecutive = 0;
-      s.queue.clear();
+      AbandonCommand();
       return;
     }
     case kTkBack: {
@@ -964,6 +1004,12 @@ bool HasLoopMark(MenuItem* item) { return item && !item->loop.empty(); }
 
 int Reading() { return L().reading; }
 
+bool InCommand(const MenuItem* item) {
+  for (const MenuItem* m : L().stack)
+    if (m == item) return true;
+  return false;
+}
+
 int CommandComplete(MenuItem* item) {
   if (!item || !FiEnclosingDialog(item) || FiEnclosingSelection(item) || item->type == kItSelection) return 1;
   if (item->type == kItPushButton) {
@@ -1246,7 +1292,7 @@ std::string FiTtyCommand(const std::string& lineIn) {
   }
   FiTtyTokenize(line);
   FiToken t;
-  while (FiTtyNextToken(t)) {
+  for (bool first = true; FiTtyNextToken(t); first = false) {
     if (s.startStage && (t.kind == kTkInsert || t.kind == kTkFile)) {
       Say(102, t.typed + " cannot be used at this stage\n");
       s.queue.clear();
@@ -1254,7 +1300,10 @@ std::string FiTtyCommand(const std::string& lineIn) {
       break;
     }
     s.exitRequested = t.kind == kTkAbort ? 1 : 0;
+    s.lineStart = first;
+    if (first) s.lineFirst = t;
     ui::line::Interpret(t);
+    s.lineStart = false;
     FiTtyCheckLevels();
   }
   return FiTtyPrompt();

@@ -558,6 +558,8 @@ void MListJournal(MenuItem* m) {
   FiJnlLog(kTkClose, ")", m);
 }
 
+void MListForget(MenuItem* m) { States().erase(m); }
+
 void ResetListEditForTests() { States().clear(); }
 
 }  // namespace ui::line

@@ -838,6 +838,11 @@ void MatrixJournal(MenuItem* m) {
   FiJnlLog(kTkClose, ")", m);
 }
 
+void MatrixForget(MenuItem* m) {
+  States().erase(m);
+  Unmatched().erase(m);
+}
+
 void ResetMatrixEditForTests() {
   States().clear();
   Unmatched().clear();

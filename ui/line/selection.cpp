@@ -335,6 +335,11 @@ void SelectionDetailHelp(MenuItem* sel, const char* text) {
   FiHelpHeader(nullptr);
 }
 
+void SelectionForget(MenuItem* sel) {
+  const auto it = States().find(sel);
+  if (it != States().end()) ResetLine(it->second);
+}
+
 void ResetSelectionsForTests() {
   States().clear();
   ui::items::ResetSelectionActionsForTests();

@@ -482,14 +482,21 @@ TEST_F(LineModeTest, ToggleTextEditAndListInput) {
   EXPECT_EQ(FindLabel(menuBar, "Verbose")->toggle, 0);
   Run({"( 'line one' 'line two' )"});
   EXPECT_EQ(FindLabel(menuBar, "Notes")->lines, (FiTextList{"line one", "line two"}));
+  // A list that has nothing to offer refuses the command at a value, and
+  // drops the rest of the line; a line that the value begins is the next
+  // command, not the list's answer.
   out.Clear();
   Run({"RED"});
-  EXPECT_EQ(out.Chan(102), "There is nothing to select.\n");
-  // A value at the OptionMenu goes to the field behind its Transparent button.
-  MenuItem* list = FindLabel(menuBar, "Colour");
-  list->choice->choices = {"Red"};
+  EXPECT_EQ(out.Chan(102), "There is nothing to select.\nInput: RED does not match alternative list\n");
+  EXPECT_EQ(FiTtyStackDepth(), 1);
   out.Clear();
-  Run({"RED 2.5"});
+  Run({"SET OPT OFF ( 'line one' ) RED 2.5"});
+  EXPECT_EQ(out.Chan(102), "There is nothing to select.\n");
+  EXPECT_EQ(FiTtyStackDepth(), 1);
+  // A value at the OptionMenu goes to the field behind its Transparent button.
+  FiListFind("Colours")->listValues = {"Red"};
+  out.Clear();
+  Run({"SET OPT OFF ( 'line one' 'line two' ) RED 2.5"});
   EXPECT_EQ(out.Chan(102), "");
   EXPECT_EQ(FindLabel(menuBar, "Kind")->chosen, FindLabel(menuBar, "Custom"));
   EXPECT_EQ(FindLabel(menuBar, "Size")->value, "2.5");
