@@ -55,6 +55,10 @@ struct JournalState {
   // written as they ran) begins; -1 when none is open.
   long long listFrom = -1;
   bool ahead = false;  // the command under way was written ahead of its end
+  // Lines to go ahead of the next command written (FiJnlNoteAhead), and
+  // the commands of the notes this file holds.
+  std::string comment, note;
+  std::vector<std::string> noted;
   const char* (*closingNote)() = nullptr;
 };
 
@@ -230,6 +234,8 @@ bool OpenStream(const std::string& name, bool overwrite) {
   J().stream = f;
   J().name = name;
   J().cut = false;
+  J().note.clear();
+  J().noted.clear();
   J().whole = FileSize(f);
   if (!overwrite && J().whole > 0) CloseWhatAKilledSessionLeftOpen(name, J().whole);
   WriteHeader();
@@ -618,6 +624,10 @@ void FiJnlDiscard(int mode) {
         ui::journal::PopBack();
     }
   }
+  // A command taken back whole takes its note with it.
+  if (std::all_of(j.log.begin(), j.log.end(),
+                  [](const ui::journal::Entry& e) { return e.kind == kTkComment || e.kind == kTkProg; }))
+    j.note.clear();
 }
 
 void FiJnlWrite(int suppress, int discard) {
@@ -626,8 +636,16 @@ void FiJnlWrite(int suppress, int discard) {
     FiJnlDiscard(0);
     return;
   }
+  const bool in_list = ui::journal::AnyListOpen();
   ui::journal::Format(suppress);
   if (j.stream && !j.cut) {
+    if (!j.note.empty() && !j.fragments.empty()) {
+      // Inside a list open in the file the note's command is an inserted one.
+      const char* lead = in_list ? "    " : "";
+      std::fprintf(j.stream, "%s%% %s\n%s%s%s\n", lead, j.comment.c_str(), lead, in_list ? "# " : "", j.note.c_str());
+      j.noted.push_back(j.note);
+      j.note.clear();
+    }
     for (const std::string& f : j.fragments) std::fprintf(j.stream, "%s", f.c_str());
     j.fragments.clear();
     ui::journal::Flush();
@@ -658,14 +676,12 @@ void FiJnlDumpLine(const char* text) {
   ui::journal::Flush();
 }
 
-int FiJnlWriteAhead(const char* comment, const char* command) {
+void FiJnlNoteAhead(const char* comment, const char* command) {
   ui::journal::JournalState& j = J();
-  if (!j.stream || j.cut) return 0;
-  const bool in_list = std::any_of(j.log.begin(), j.log.end(), [](const ui::journal::Entry& e) { return e.open; });
-  const char* lead = in_list ? "    " : "";
-  std::fprintf(j.stream, "%s%% %s\n%s%s%s\n", lead, comment, lead, in_list ? "# " : "", command);
-  ui::journal::Flush();
-  return j.cut ? 0 : 1;
+  if (!j.stream || j.cut || !command || !j.note.empty()) return;
+  if (std::find(j.noted.begin(), j.noted.end(), command) != j.noted.end()) return;
+  j.comment = comment ? comment : "";
+  j.note = command;
 }
 
 void FiJnlInstallLinks() {

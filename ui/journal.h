@@ -44,11 +44,11 @@ void FiJnlWriteAhead();
 void FiJnlShowPending();
 int FiJnlAnyPending();
 void FiJnlDumpLine(const char* text);
-// Writes the comment line "% COMMENT" and the line COMMAND ahead of the
-// command under way (whose own line follows when it is journaled); inside
-// a list of that command open in the file, COMMAND is written as an
-// inserted command, with its "#". 1 written, 0 when no journal takes it.
-int FiJnlWriteAhead(const char* comment, const char* command);
+// Notes the comment line "% COMMENT" and the line COMMAND for the journal:
+// they are written ahead of the next command written to it (inside a list
+// open in the file, COMMAND as an inserted command, with its "#"), once a
+// file; a command taken back whole takes the note with it.
+void FiJnlNoteAhead(const char* comment, const char* command);
 // Installs the journal's connections to callback dispatch and the output.
 void FiJnlInstallLinks();
 

@@ -91,6 +91,16 @@ inline std::string Journaled(const std::string& journal, int n) {
   return Between(journal, "% " + Mark(n), "% " + Mark(n + 1));
 }
 
+// TEXT, lines of a journal, without the selection command that a process's
+// first use of CURRENT journals ahead of its command: each process writes it
+// where its own first use falls.
+inline std::string WithoutCurrentNote(std::string text) {
+  static const std::string kNote =
+      "% CURRENT in this session: the selection stored before it\nSELECT ELEMENTS ONLY CURRENT\n";
+  for (size_t at; (at = text.find(kNote)) != std::string::npos;) text.erase(at, kNote.size());
+  return text;
+}
+
 // The commands of a command file or journal, their continuation lines
 // joined; comments, marks and EXIT left out.
 inline std::vector<std::string> CommandLines(const std::string& text) {

@@ -468,16 +468,6 @@ std::string Listing(const std::vector<const Step*>& steps) {
   return text;
 }
 
-// The journal lines of a step without the selection command that a
-// process's first use of CURRENT writes ahead of it: the process's, which
-// the other way writes in another step or not at all.
-std::string StepJournal(const std::string& journal, int mark) {
-  std::string lines = Journaled(journal, mark);
-  const std::string kept = "% CURRENT in this session: the selection stored before it\nSELECT ELEMENTS ONLY CURRENT\n";
-  for (size_t at; (at = lines.find(kept)) != std::string::npos;) lines.erase(at, kept.size());
-  return lines;
-}
-
 // Compares the two ways of STEPS: each step's lines and journal lines, the
 // files, and the exit status (a failed command in either).
 void Compare(const std::vector<const Step*>& steps, const Ways& w) {
@@ -493,7 +483,7 @@ void Compare(const std::vector<const Step*>& steps, const Ways& w) {
                                                                          << Shown(w.one.out, mark);
     ASSERT_NE(Shown(w.each[k].out, mark), "(mark missing)") << w.each[k].out;
     EXPECT_EQ(Printed(w.one.out, mark), Printed(w.each[k].out, mark));
-    EXPECT_EQ(StepJournal(w.one_journal, mark), StepJournal(w.each_journal, mark));
+    EXPECT_EQ(WithoutCurrentNote(Journaled(w.one_journal, mark)), WithoutCurrentNote(Journaled(w.each_journal, mark)));
     worst = std::max(worst, w.each[k].code);
   }
   EXPECT_EQ(w.one.code, worst) << w.one.out;

@@ -235,7 +235,7 @@ TEST(ListOutcomes, ACommandIsJournaledWhenItChangedStoredDataAndEachRefusalFails
     EXPECT_TRUE(InOrder(r.out, c.said));
     const std::string journaled = vtest::ReadWholeFile(journal.string());
     const std::vector<std::string> given = CommandLines(setup + c.command + "\n");
-    EXPECT_EQ(CommandLines(journaled).size(), given.size() - (c.journaled ? 0 : 1)) << journaled;
+    EXPECT_EQ(CommandLines(WithoutCurrentNote(journaled)).size(), given.size() - (c.journaled ? 0 : 1)) << journaled;
     // The journal replayed in a new process on a new database.
     const RunResult again = RunIn(replay, c.example, "New", "journal.txt", journaled);
     EXPECT_EQ(again.code, c.again ? 2 : 0) << again.out;

@@ -29,8 +29,8 @@ namespace {
 
 struct SelectionState {
   int working = 0;
-  // The process's current selection is set by a selection command, or its
-  // first use is noted in the journal.
+  // The process's current selection is set by a selection command: its
+  // uses of CURRENT need no note in the journal.
   bool settled = false;
 };
 
@@ -521,10 +521,8 @@ bool IsSelectionWord(std::string_view name) {
 }
 
 void NoteCurrentSelectionUse() {
-  SelectionState& s = State();
-  if (s.settled) return;
-  s.settled =
-      FiJnlWriteAhead("CURRENT in this session: the selection stored before it", "SELECT ELEMENTS ONLY CURRENT") != 0;
+  if (!State().settled)
+    FiJnlNoteAhead("CURRENT in this session: the selection stored before it", "SELECT ELEMENTS ONLY CURRENT");
 }
 
 void ResetElementSelectionForTests() { State() = SelectionState{}; }

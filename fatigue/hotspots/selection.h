@@ -33,11 +33,11 @@ int FindElementSet(std::string_view name);
 // Whether NAME (any case and adjustment) is a word of the selection,
 // CURRENT or ALL, which names no run and no element set.
 bool IsSelectionWord(std::string_view name);
-// A use of CURRENT (frm::SetCurrentSelectionUse): the first in a process
-// whose selection no selection command has set writes SELECT ELEMENTS ONLY
-// CURRENT (which makes the selection what a process starts from, DEFAULT or
-// every element where none is stored, and changes nothing), after a comment
-// line, into the journal ahead of the command under way, so that the
+// A use of CURRENT (frm::SetCurrentSelectionUse): in a process whose
+// selection no selection command has set, SELECT ELEMENTS ONLY CURRENT
+// (which makes the selection what a process starts from, DEFAULT or every
+// element where none is stored, and changes nothing) is journaled once,
+// after a comment line, ahead of the first command journaled, so that the
 // journals of several sessions replayed as one command file take CURRENT
 // as each session did.
 void NoteCurrentSelectionUse();
