@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,9 @@ void DSINIT(int mcdir, int nbyin, int nbyre, int nbydp, int ichck, int ieuni, in
   if (s.block && s.nwords == sizia) {
     std::memset(s.block.get(), 0, sizeof(std::int32_t) * static_cast<std::size_t>(sizia));
   } else {
-    s.block.reset(new std::int32_t[static_cast<std::size_t>(sizia)]());
+    auto* words = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(sizia), sizeof(std::int32_t)));
+    if (!words) throw std::bad_alloc();
+    s.block.reset(words);
     s.words = s.block.get();
     s.nwords = sizia;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -202,7 +203,12 @@ class PageIndex {
 
 // SnapshotForTests keeps each field by name: a new field goes there too.
 struct State {
-  std::unique_ptr<std::int32_t[]> block;
+  // Allocated zeroed by the system (calloc): a page is touched only when
+  // the database uses it.
+  struct FreeWords {
+    void operator()(std::int32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::int32_t[], FreeWords> block;
   std::int32_t* words = nullptr;  // block.get(), read by every word access
   PageIndex pages;
   std::int64_t nwords = 0;

@@ -73,8 +73,11 @@ void SizeWorkArea() {
 
 void ClearWorkArea() {
   State& s = S();
+  // Words the area grows by come zeroed: only the words it had are cleared.
+  const size_t had = s.buf.size();
   SizeWorkArea();
-  std::fill(s.buf.begin() + 9, s.buf.begin() + 9 + s.lengt, 0);
+  const size_t end = std::min(had, static_cast<size_t>(9 + s.lengt));
+  if (end > 9) std::fill(s.buf.begin() + 9, s.buf.begin() + static_cast<std::ptrdiff_t>(end), 0);
   HeldClear();
 }
 
