@@ -99,9 +99,14 @@ const char* StartVergol(int argc, char** argv) {
 
   // Argument 0 is the program's name from its version routine, argument 1
   // the command line.
-  char* program = GetVersionText("Version_0", "PROGRAM");
+  // Kept for the process: the arguments may keep pointing at it.
+  static std::string program = "VERGOL";
+  if (char* text = GetVersionText("Version_0", "PROGRAM")) {
+    program = text;
+    std::free(text);
+  }
   const std::string command_line = CommandLineFromArgv(argc, argv);
-  const char* vector[2] = {program ? program : "VERGOL", command_line.c_str()};
+  const char* vector[2] = {program.c_str(), command_line.c_str()};
   InitArgs(nullptr, 2, vector);
 
   // The user-interface environment: line or graphics mode, the menu-item
@@ -129,7 +134,7 @@ const char* StartVergol(int argc, char** argv) {
     open_display();
     InstallPrintWindow();
   };
-  char* env_argv[2] = {program ? program : const_cast<char*>("VERGOL"), nullptr};
+  char* env_argv[2] = {program.data(), nullptr};
   FiInit(1, env_argv);
   return env_argv[0];
 }
