@@ -159,6 +159,14 @@ void ForEachDynamicField(int idtab, int iarec, void (*fn)(int idtab, int iarec, 
   }
 }
 
+// The words of one VAR record, read or rewritten: one buffer a type, of
+// which only the words a record holds are used.
+template <class V>
+std::vector<V>& ChunkBuffer() {
+  static thread_local std::vector<V> buf(kChunk);
+  return buf;
+}
+
 template <class V>
 void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec, int idfld, int ipos, int& n,
             std::span<V> vals) {
@@ -238,7 +246,7 @@ void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec,
     if (n < 1) return;
     int rec = -1, base = 1;
     locate(ipos, rec, base);
-    std::vector<V> buf(kChunk);
+    std::vector<V>& buf = ChunkBuffer<V>();
     int done = 0;
     int pos = ipos;
     while (done < n) {
@@ -287,7 +295,7 @@ void Values(int want_kind, const char* kind_msg, int jxxx, int idtab, int iarec,
     return;
   }
   const int want = std::min(n, T);
-  std::vector<V> buf(kChunk);
+  std::vector<V>& buf = ChunkBuffer<V>();
   int c = Count(rec, valfld);
   Fetch(rec, valfld, buf.data(), c);
   int got = std::min(c - (ipos - base), want);

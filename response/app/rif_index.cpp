@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "interface_files/toolkit/kif_toolkit.h"
 #include "response/app/file_read_internal.h"
@@ -22,11 +24,15 @@ int Rec::i(int k) const {
 }
 
 Rec Read(std::string_view kind, std::initializer_list<int> refs) {
+  // One zeroed buffer for every read: after a read the words it took are
+  // zeroed again (all of them where the read failed).
+  static thread_local std::vector<float> buffer(kBuffer, 0.0f);
   Rec r;
-  r.w.resize(kBuffer);
   int nw = 0;
-  GRES73(kind, nw, refs.begin(), static_cast<int>(refs.size()), r.w.data(), kBuffer, r.ierr);
-  r.w.resize(r.found() ? static_cast<std::size_t>(std::clamp(nw, 0, kBuffer)) : 0);
+  GRES73(kind, nw, refs.begin(), static_cast<int>(refs.size()), buffer.data(), kBuffer, r.ierr);
+  const auto used = static_cast<std::ptrdiff_t>(r.found() ? std::clamp(nw, 0, kBuffer) : kBuffer);
+  if (r.found()) r.w.assign(buffer.begin(), buffer.begin() + used);
+  std::fill(buffer.begin(), buffer.begin() + used, 0.0f);
   return r;
 }
 
