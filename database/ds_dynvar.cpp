@@ -159,12 +159,20 @@ void ForEachDynamicField(int idtab, int iarec, void (*fn)(int idtab, int iarec, 
   }
 }
 
-// The words of one VAR record, read or rewritten: one buffer a type, of
-// which only the words a record holds are used.
+// The words of one VAR record, read or rewritten: one buffer a type for
+// all calls, which do not nest; only the words a record holds are used.
+struct ChunkBuffers {
+  std::vector<float> reals = std::vector<float>(kChunk);
+  std::vector<int> ints = std::vector<int>(kChunk);
+};
+
 template <class V>
 std::vector<V>& ChunkBuffer() {
-  static thread_local std::vector<V> buf(kChunk);
-  return buf;
+  static ChunkBuffers chunks;
+  if constexpr (std::is_same_v<V, float>)
+    return chunks.reals;
+  else
+    return chunks.ints;
 }
 
 template <class V>

@@ -23,10 +23,17 @@ int Rec::i(int k) const {
   return static_cast<int>(std::lround(v));
 }
 
+namespace {
+// One zeroed buffer for every read, which do not nest: after a read the
+// words it took are zeroed again (all of them where the read failed).
+std::vector<float>& RecordWords() {
+  static std::vector<float> words(kBuffer, 0.0f);
+  return words;
+}
+}  // namespace
+
 Rec Read(std::string_view kind, std::initializer_list<int> refs) {
-  // One zeroed buffer for every read: after a read the words it took are
-  // zeroed again (all of them where the read failed).
-  static thread_local std::vector<float> buffer(kBuffer, 0.0f);
+  std::vector<float>& buffer = RecordWords();
   Rec r;
   int nw = 0;
   GRES73(kind, nw, refs.begin(), static_cast<int>(refs.size()), buffer.data(), kBuffer, r.ierr);
