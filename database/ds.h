@@ -179,10 +179,10 @@ bool DirectoryOpen(int dbuni, int iddir);
 bool DirectoryFree(int dbuni, int iddir);
 // A mark of the failed writes of database files: WriteFailedSince gives the
 // I/O status of a write or an allocation of records that failed after it,
-// a write behind of the file on unit DBUNI included (awaited first); 0 when
-// none failed.
+// a write behind of the file on unit DBUNI included (awaited first, unless
+// AWAIT is false: then those that failed so far); 0 when none failed.
 long WriteMark();
-int WriteFailedSince(int dbuni, long mark);
+int WriteFailedSince(int dbuni, long mark, bool await = true);
 // Takes the database file on unit DBUNI back to its last save within the
 // session: what was written since is undone on the file and the records
 // added since are cut off; the directories that the save holds are read

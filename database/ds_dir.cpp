@@ -515,9 +515,9 @@ bool DirectoryFree(int dbuni, int iddir) {
 
 long WriteMark() { return St().write_failures; }
 
-int WriteFailedSince(int dbuni, long mark) {
+int WriteFailedSince(int dbuni, long mark, bool await) {
   if (!St().initialised) return 0;
-  AwaitWrites(dbuni);
+  if (await) AwaitWrites(dbuni);
   if (St().write_failures != mark) return St().write_failure_status != 0 ? St().write_failure_status : -1;
   return WriteFailed(dbuni);
 }

@@ -176,19 +176,24 @@ void WriteHeader() {
   Flush();
 }
 
-// The levels of list that the last command of TEXT's last session left
-// open when that session has no close block (its process killed inside a
-// list whose operations were written as they ran): the "(" of the
-// command's lines beyond their ")", outside quotes and comments. A command
-// begins at the start of a line; its further lines are indented.
-int LevelsLeftOpen(const std::string& text) {
+// The levels of list that the last command of TEXT, the end of a journal
+// from the start of a line (WHOLE: the whole file), left open when its last
+// session has no close block (its process killed inside a list whose
+// operations were written as they ran): the "(" of the command's lines
+// beyond their ")", outside quotes and comments. A command begins at the
+// start of a line; its further lines are indented. A whole file without a
+// session header is none of the program's.
+int LevelsLeftOpen(std::string_view text, bool whole) {
   const size_t header = text.rfind("\n%% Opened");
-  size_t at = text.compare(0, 9, "%% Opened") == 0 && header == std::string::npos ? 0 : header;
-  if (at == std::string::npos) return 0;
+  size_t at = text.starts_with("%% Opened") && header == std::string_view::npos ? 0 : header;
+  if (at == std::string_view::npos) {
+    if (whole) return 0;
+    at = 0;
+  }
   int open = 0;
   for (size_t end; at < text.size(); at = end + 1) {
     end = std::min(text.find('\n', at), text.size());
-    const std::string_view line(text.data() + at, end - at);
+    const std::string_view line = text.substr(at, end - at);
     if (line.starts_with("%% Closed")) return 0;
     if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '%') open = 0;
     bool quoted = false;
@@ -202,15 +207,43 @@ int LevelsLeftOpen(const std::string& text) {
   return std::max(open, 0);
 }
 
+// The end of the journal NAME (a file of SIZE bytes) from the start of the
+// line that begins its last command or its last session's header: read
+// backwards in growing pieces, so that a journal of many sessions is not
+// read whole at each open. WHOLE is set when it is the whole file.
+std::string LastCommandOf(const std::string& name, long long size, bool& whole) {
+  std::ifstream in(name, std::ios::binary);
+  std::string text;
+  long long from = size;
+  for (long long piece = 1 << 16; from > 0; piece *= 4) {
+    const long long start = std::max(0LL, from - piece);
+    std::string more(static_cast<size_t>(from - start), '\0');
+    if (!in.seekg(start) || !in.read(more.data(), static_cast<std::streamsize>(more.size()))) return {};
+    text.insert(0, more);
+    from = start;
+    // The last line begun within what was read that starts a command (not
+    // a continuation or a comment) or a session's header.
+    for (size_t at = text.size() - 1; at > 0; --at) {
+      if (text[at - 1] != '\n') continue;
+      const char c = text[at];
+      if ((c != ' ' && c != '\t' && c != '%') || text.compare(at, 9, "%% Opened") == 0) {
+        whole = false;
+        return text.substr(at);
+      }
+    }
+  }
+  whole = true;
+  return text;
+}
+
 // Closes what the last session of the journal NAME (a file of SIZE bytes)
 // left open, before a session appends to it: a comment line says why, and a
 // ")" for each level open, so that the lines after it replay.
 void CloseWhatAKilledSessionLeftOpen(const std::string& name, long long size) {
   std::FILE* f = J().stream;
-  std::string text(static_cast<size_t>(size), '\0');
-  std::ifstream in(name, std::ios::binary);
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return;
-  const int levels = LevelsLeftOpen(text);
+  bool whole = false;
+  const std::string text = LastCommandOf(name, size, whole);
+  const int levels = text.empty() ? 0 : LevelsLeftOpen(text, whole);
   if (levels == 0) return;
   if (text.back() != '\n') std::fputc('\n', f);
   std::fputs("%% The session above was not closed: its last command's list is closed here\n", f);

@@ -336,27 +336,25 @@ class FileRead {
     for (int k = 0; k < n; ++k) sorted.emplace_back(resp::rif::Degrees(heads[k]), ids[k]);
     std::sort(sorted.begin(), sorted.end());
     const resp::rif::Index& x = resp::rif::References();
-    // The refused headings by their count of frequencies (0: a reference
-    // does not pair the heading with one frequency), as positions in SORTED.
-    std::map<int, std::vector<std::size_t>> by_count;
-    int refused = 0;
+    // The refused headings, as positions in SORTED, and their counts of
+    // frequencies (0: a reference does not pair the heading with one).
+    std::vector<std::pair<std::size_t, int>> refused_at;
     for (std::size_t k = 0; k < sorted.size(); ++k) {
       const int id = sorted[k].second;
       if (resp::rif::HeadingTransferable(id)) continue;
-      ++refused;
       const auto refs = x.by_heading.find(id);
       const bool bad = x.bad_heading.count(id) != 0 || refs == x.by_heading.end();
-      by_count[bad ? 0 : static_cast<int>(refs->second.size())].push_back(k);
+      refused_at.emplace_back(k, bad ? 0 : static_cast<int>(refs->second.size()));
     }
+    const int refused = static_cast<int>(refused_at.size());
     if (refused <= kHeadingsListed) {
       // Each refused heading on a line of its own, in ascending order.
-      std::vector<std::pair<std::size_t, int>> each;
-      for (const auto& [count, at] : by_count)
-        for (std::size_t k : at) each.emplace_back(k, count);
-      std::sort(each.begin(), each.end());
-      for (const auto& [k, count] : each)
+      for (const auto& [k, count] : refused_at)
         MSGPLN(resp::compute::HeadingText("Interface file", sorted[k].first) + ": " + Reason(count), 2);
     } else {
+      // Else those of one count together.
+      std::map<int, std::vector<std::size_t>> by_count;
+      for (const auto& [k, count] : refused_at) by_count[count].push_back(k);
       for (const auto& [count, at] : by_count) SayRefused(sorted, at, count);
     }
     if (refused == 0) return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -140,9 +139,8 @@ void SpecificPoint(int p, const float xyz[3]) {
 // The transfer of one kind for all conditions and headings.
 class KindTransfer {
  public:
-  KindTransfer(const Kind& k, int body, float depth, float rho_g, float& lower, float& upper,
-               std::function<bool()> failed)
-      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper), failed_(std::move(failed)) {
+  KindTransfer(const Kind& k, int body, float depth, float rho_g, float& lower, float& upper, long write_mark)
+      : k_(k), body_(body), depth_(depth), rho_g_(rho_g), lower_(lower), upper_(upper), write_mark_(write_mark) {
     const char* loop = k.name == kSForce.name ? "WSECTION" : k.name == kFluid.name ? "WFKPOINT" : k.name;
     max_items_ = resp::rif::Count(loop);
     if (k.name == kPanel.name) max_items_ = std::max(max_items_, resp::rif::Count("WPANPRE"));
@@ -156,8 +154,9 @@ class KindTransfer {
         // left out; the others are transferred.
         auto refs = x.by_heading.find(id);
         if (!resp::rif::HeadingTransferable(id) || refs == x.by_heading.end()) continue;
-        // A write that failed ends the transfer.
-        if (failed_()) return;
+        // A write that failed ends the transfer (the writes behind not
+        // awaited: the body's end awaits them).
+        if (db::WriteFailedSince(db::ModelDatabaseUnit(), write_mark_, false) != 0) return;
         Heading(conds[c], froude[c], Degrees(head), refs->second);
       }
     }
@@ -287,8 +286,8 @@ class KindTransfer {
   float depth_, rho_g_;
   float& lower_;
   float& upper_;
-  std::function<bool()> failed_;  // whether a database write failed
-  std::set<int> points_;          // field points whose specific point is done
+  long write_mark_;       // the failed writes before the transfer (db::WriteMark)
+  std::set<int> points_;  // field points whose specific point is done
   int max_items_ = 0;
 };
 
@@ -456,7 +455,7 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
   GETCDR(dir);
   // A write that fails ends the transfer (FILE READ then takes it back).
   const long mark = db::WriteMark();
-  const std::function<bool()> failed = [mark] { return db::WriteFailedSince(db::ModelDatabaseUnit(), mark) != 0; };
+  const auto failed = [mark] { return db::WriteFailedSince(db::ModelDatabaseUnit(), mark) != 0; };
   // Body parameters and the per-data-set settings.
   float par[31] = {};
   par[0] = static_cast<float>(body);
@@ -515,7 +514,7 @@ void TRABOD(std::string_view name, std::string_view text, int body, int ncond, c
     else
       go = resp::rif::Count(k->name) > 0;
     if (!go) continue;
-    KindTransfer t(*k, body, depth, rho_g, lower, upper, failed);
+    KindTransfer t(*k, body, depth, rho_g, lower, upper, mark);
     t.Run(ncond, froude.data(), conds, sorted);
     SETCDR(dir, st);
     if (failed()) {

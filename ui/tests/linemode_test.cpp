@@ -1517,6 +1517,9 @@ TEST_F(LineModeTest, JournalFileHeaderWrappingAndBackup) {
 TEST_F(LineModeTest, AJournalLeftInsideAListIsClosedAtTheNextOpen) {
   const std::string opened = "%% \n%% Opened   : 16-DEC-2025  23:59:59\n%% \n";
   const std::string why = "%% The session above was not closed: its last command's list is closed here\n";
+  // Lines enough that the journal's end is read in more than one piece.
+  std::string earlier, items;
+  for (int i = 0; i < 8000; ++i) earlier += "PRINT X ( INCLUDE A1 ) % (\n", items += "    B2 % )\n";
   const struct {
     const char* what;
     std::string before;
@@ -1532,6 +1535,10 @@ TEST_F(LineModeTest, AJournalLeftInsideAListIsClosedAtTheNextOpen) {
       {"a closed session", opened + "SELECT PICK ( ONLY A1\n%% \n%% Closed   : 16-DEC-2025  23:59:59\n%% \n", ""},
       {"a session closed before the last",
        opened + "SELECT PICK ( ONLY A1\n    )\n%% \n%% Closed   : x\n%% \n" + opened, ""},
+      {"a list open after a long journal", opened + earlier + "SELECT PICK ( ONLY A1\n    B2\n", why + "    )\n"},
+      {"a long list open", opened + "SELECT PICK ( ONLY A1\n" + items, why + "    )\n"},
+      {"a long session closed", opened + "SELECT PICK ( ONLY A1\n" + items + "%% \n%% Closed   : x\n%% \n", ""},
+      {"a long session of no command", opened + earlier + "%% \n%% Closed   : x\n%% \n" + opened, ""},
   };
   const std::string name = dir.file("killed.jnl");
   for (const auto& c : cases) {
