@@ -535,7 +535,8 @@ DhsInt DirectBody(I8 index, I8 nw, void* buf, I8 iadr, I8 indx) {
       if (r < 0) SecondLine(ErrnoText(err), false);
       // Kept for the callers, whose own report names the file: the lines
       // above go to the print unit.
-      s.failed_write = {d ? d->name : std::string(), d && d->scratch, r < 0 ? ErrnoText(err) : std::string()};
+      s.failed_write = {d ? d->name : std::string(), d && d->scratch, r < 0 ? ErrnoText(err) : std::string(),
+                        r < 0 ? err : 0};
       ++s.failed_writes;
       if (r == 0) r = dhs::kNothingWritten;
       if (err == ENOSPC) {

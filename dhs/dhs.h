@@ -221,14 +221,15 @@ namespace dhs {
 DhsInt ErrorFlag();
 
 // The last write of a direct file that failed: the file's name as opened,
-// whether it is a scratch file, the system's text of the failure (empty
-// when nothing was written). FailedWrites counts them, so that a caller
-// tells a failure of its own call: the DHS reports it on its print unit
-// only.
+// whether it is a scratch file, the system's text of the failure and its
+// error number (empty and 0 when nothing was written). FailedWrites counts
+// them, so that a caller tells a failure of its own call: the DHS reports
+// it on its print unit only.
 struct FailedWrite {
   std::string file;
   bool scratch = false;
   std::string reason;
+  int error = 0;
 };
 const FailedWrite& LastFailedWrite();
 DhsInt FailedWrites();

@@ -97,6 +97,13 @@ std::string PrintedVariables(const std::string& out) {
   return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
 }
 
+// Whether OUT holds the LINES in the order given.
+::testing::AssertionResult InOrderTexts(const std::string& out, const std::vector<std::string>& lines) {
+  std::vector<const char*> texts;
+  for (const std::string& line : lines) texts.push_back(line.c_str());
+  return InOrder(out, texts);
+}
+
 // ---- The response statistics written out for the checks ----
 
 // The Pierson-Moskowitz spectrum of significant wave height HS and zero
@@ -389,29 +396,60 @@ TEST_F(DalmurinRun, SecondOrderExamplePrintsAndDrawsTheDriftForce) {
 // Two bodies read one after the other: the last one read is current, the
 // data-set selection switches to the other (its name typed in lower case),
 // and the body chosen is the current one when the database is opened again.
+// In the next process and the one after, SELECT DATA-SET reaches the second
+// body, the common area and the ship again, whether the second body's name
+// sorts after the ship's (TUG) or before it (a database opened again opens
+// the bodies' directories in the order of their names): each response
+// spectrum is made in the body selected before it, numbered on from that
+// body's own. The database is the one the first process writes, as every
+// version of the program writes it.
 TEST_F(DalmurinRun, DataSetSelectionSwitchesBodiesAndOutlivesTheSession) {
   WriteShip(dir_.path() / "SHIP.KIF", ship::Model(false));
-  kf::HydroModel tug = ship::Model(false);
-  tug.bodies[0].name = "Tug";
-  WriteShip(dir_.path() / "TUG.KIF", tug);
-  const RunResult r =
-      Run("FILE READ ./ SHIP KIF\nFILE READ ./ TUG KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
-          "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
-          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
-          "BODIES", "New");
-  ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Current body is now: TUG", "Current data set is : TUG",
-                              "Current data set or body changed from", "TUG               to  SHIP",
-                              "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}));
+  for (const std::string second : {"TUG", "BARGE", "AAA", "RIG", "SHIO"}) {
+    SCOPED_TRACE(second);
+    kf::HydroModel other = ship::Model(false);
+    other.bodies[0].name = second;
+    WriteShip(dir_.path() / (second + ".KIF"), other);
+    std::string lower = second;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = "BODIES" + second;
+    const auto to = [](std::string from, const std::string& body) {
+      from.resize(16, ' ');
+      return from + "  to  " + body;
+    };
+    const RunResult r = Run("FILE READ ./ SHIP KIF\nFILE READ ./ " + second +
+                                " KIF\nPRINT DATA-SET\nSELECT DATA-SET ship\nPRINT DATA-SET\n"
+                                "CREATE WAVE-SPECTRUM PM3 'Sea' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+                                "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nEXIT\n",
+                            name, "New");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrderTexts(r.out, {"Current body is now: " + second, "Current data set is : " + second,
+                                     "Current data set or body changed from", to(second, "SHIP"),
+                                     "Current data set is : SHIP", "Number:    1 using: HEAVE  Dir=180.0  PM3"}))
+        << r.out;
 
-  // Opened again: the ship's second response spectrum, then the tug's first.
-  const RunResult again =
-      Run("PRINT DATA-SET\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\nSELECT DATA-SET TUG\n"
-          "CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE\nPRINT DATA-SET\nEXIT\n",
-          "BODIES", "Old");
-  ASSERT_EQ(again.code, 0) << again.out;
-  EXPECT_TRUE(InOrder(again.out, {"Current data set is : SHIP", "Number:    2 using: PITCH  Dir=180.0  PM3",
-                                  "Number:    1 using: HEAVE  Dir=180.0  PM3", "Current data set is : TUG"}));
+    // Opened again, twice: the ship current, then each body and the common
+    // area selected in turn.
+    for (int session = 2; session <= 3; ++session) {
+      SCOPED_TRACE(session);
+      const RunResult again = Run("PRINT DATA-SET\nSELECT DATA-SET " + lower +
+                                      "\nCREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\n"
+                                      "SELECT DATA-SET COMMON\nSELECT DATA-SET SHIP\n"
+                                      "CREATE RESPONSE-SPECTRUM ( PITCH ) ( 180 ) ( PM3 ) NONE\n"
+                                      "SELECT DATA-SET " +
+                                      second + "\nPRINT DATA-SET\nSELECT DATA-SET ship\nEXIT\n",
+                                  name, "Old");
+      ASSERT_EQ(again.code, 0) << again.out;
+      const std::string number = "Number:    ";
+      EXPECT_TRUE(InOrderTexts(
+          again.out, {"Current data set is : SHIP", to("SHIP", second),
+                      number + std::to_string(session - 1) + " using: PITCH  Dir=180.0  PM3", to(second, "COMMON"),
+                      to("COMMON", "SHIP"), number + std::to_string(session) + " using: PITCH  Dir=180.0  PM3",
+                      to("SHIP", second), "Current data set is : " + second, to(second, "SHIP")}))
+          << again.out;
+      EXPECT_EQ(again.out.find("is not available"), std::string::npos) << again.out;
+    }
+  }
 }
 
 // Two bodies on one plot ("BODY ON PLOT" All): the Bodies list of the

@@ -28,13 +28,6 @@ std::string DataSetName(int n) {
   return sf::Pad("", 16);
 }
 
-bool DirectoryOpen(int n) {
-  int unit = 0, dir = 0;
-  FField text(72);
-  DSDIRI(n, unit, dir, text);
-  return n >= 1 && dir == n;
-}
-
 }  // namespace
 
 void SFSELF(FText action, int& status) {
@@ -71,7 +64,9 @@ void SFSELF(FText action, int& status) {
       const sf::Fld nam = sf::F("SUP.NAM");
       const int rec = sf::FindText(nam, name.view());
       const int dds = rec > 0 ? sf::Int(sf::F("SUP.DDS"), rec) : 0;
-      if (rec < 1 || !DirectoryOpen(dds)) {
+      // The data set's directory open in any slot: a database opened again
+      // opens its directories in the order of their names.
+      if (rec < 1 || dds < 1 || !db::DirectoryOpen(db::ModelDatabaseUnit(), dds)) {
         MSGPUT("Data set or body $$$$$$$$$$$$$$$$ is not available.");
         MSGTXT(name.view());
         MSGUSE(1);

@@ -32,6 +32,16 @@ void Missing(const char* what) {
   XSNTRY(1);
 }
 
+// Whether the update ACT of a dialog with nothing of its kind stored is
+// done: the dialog's own update leaves the refusal to the fill of its name
+// list, which says WHAT, so that the command is refused at a list with
+// nothing to offer; any other update is refused here.
+bool NothingStored(const std::string& act, const std::string& dialog, const char* what) {
+  if (act == dialog + "+Upd") return true;
+  Missing(what);
+  return false;
+}
+
 struct DirFro {
   std::vector<float> dirs, fros;
 };
@@ -87,10 +97,8 @@ float OwnFroude(const DirFro& d) {
 }
 
 int UpdateVariable(const std::string& act) {
-  if (resp::cmd::Names("TRC.NAM", " ").empty()) {
-    Missing("No response variables exist");
-    return 1;
-  }
+  if (resp::cmd::Names("TRC.NAM", " ").empty())
+    return NothingStored(act, "Cha+RVa", "No response variables exist") ? 0 : 1;
   int st = 0;
   if (act == "Cha+RVa+Upd") {
     R().variable = FPadded(resp::cmd::Names("TRC.NAM", " ").front(), 8);
@@ -221,10 +229,7 @@ int UpdateSpectrum(const std::string& act) {
     InCommon c;
     any = EFFEXT("FUN.NAM", "WAV-SPC", " ");
   }
-  if (!any) {
-    Missing("No wave spectra exist");
-    return 1;
-  }
+  if (!any) return NothingStored(act, "Cha+WSP", "No wave spectra exist") ? 0 : 1;
   int st = 0;
   if (act == "Cha+WSP+Upd") {
     std::vector<std::string> names;
@@ -419,8 +424,7 @@ void PCCHAF(FText action, int& status) {
       }
       int st = 0;
       if (!any) {
-        Missing("No specific points exist");
-        status = 1;
+        status = NothingStored(act, "Cha+SPP", "No specific points exist") ? 0 : 1;
       } else if (act == "Cha+SPP+Upd") {
         for (const char* k : {"Descr", "XCoor", "YCoor", "ZCoor"})
           if (st == 0) XSUNDF(k, st);

@@ -12,6 +12,7 @@
 #include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "database/settings/zenfor.h"
+#include "dhs/dhs.h"
 #include "environment/scatter_file.h"
 #include "environment/tables.h"
 #include "interface_files/toolkit/kif_toolkit.h"
@@ -281,7 +282,14 @@ class FileRead {
     // stores the same.
     if (bodies_ > 0) rt::NoteChange();
     if (!stored) return End();
-    if (bodies_ > 0) Current();
+    // Said once the read has ended: a write that fails in a later body
+    // takes the earlier ones back too.
+    if (bodies_ > 0) {
+      MSGPUT("Transfer of body data completed");
+      MSGPUT(" ");
+      MSGUSE(0);
+      Current();
+    }
     int e = 0;
     CLOS73(0, e);
     open_ = false;
@@ -489,9 +497,6 @@ class FileRead {
       PUTSUP(name, -1, -1, b.text, -1, n, date, 0, st);
       if (failed()) return false;
       ++bodies_;
-      MSGPUT("Transfer of body data completed");
-      MSGPUT(" ");
-      MSGUSE(0);
     }
     if (multiple) {
       MSGPUT("Transferring matrices for coupled bodies");
@@ -623,6 +628,7 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
       status = -1;
       return;
     }
+    const DhsInt failed_writes = dhs::FailedWrites();
     int in = unit, out = 1, ierr = 0;
     STAT73(in, formatted ? "FORMATTED" : "UNFORMATTED", out, "TIRPEL", 0, ierr);
     RIFPTB(ierr);
@@ -647,7 +653,16 @@ void OPNRIF(std::string_view prefix, std::string_view name, std::string_view for
     if (status != 0) {
       MSGPUT("The Result Interface File cannot be copied:");
       MSGPUT(FPadded(path, 90));
+      if (dhs::FailedWrites() != failed_writes) {
+        MSGPUT("The scratch copy could not be written:");
+        MSGOPR(rt::IoStatusOfErrno(dhs::LastFailedWrite().error, rt::kIoWriteError));
+      }
       MSGUSE(2);
+      // The partial copy closed gives its space back: it is a scratch file.
+      int e = 0;
+      CLOS73(0, e);
+      rt::CloseUnit(unit);
+      return;
     }
     rt::CloseUnit(unit);
   }
