@@ -489,9 +489,10 @@ I8 FlushFile(I8 k) {
       I8 st = IOUT00(INDU_OF(k), s.nwr, DATA(p), ADDR(p), INDU_OF(k));
       if (st != s.nwr) {
         Put(" *** Error writing buffer to disk. IST:" + rt::EditI(st, 6));
+        // The other buffers are still written, and this one is freed all
+        // the same: the file is closed, and a buffer left on its chain
+        // would be on the chain of the next file opened under its number.
         if (code == 0) code = st == dhs::kNoFileSpace ? dhs::kNoFileSpace : dhs::kWriteBackFailed;
-        p = next;
-        continue;  // the other buffers are still written
       }
     }
     if (!HashLeave(p)) {

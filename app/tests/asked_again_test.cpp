@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,104 @@ const Case kFatigueNothingToOffer[] = {
     {"runs where the line ends", Example::kFatigue, {"DELETE RUN-CASE"}, "", kNothing, 2, true, kSecondCurve},
 };
 
+// Every command of both programs that takes a list of stored objects,
+// on a new database, which holds none of them (no results read): each is
+// refused with what it says (status 2), nothing of it is journaled, and the
+// next line runs. Lists that offer something there take a wrong answer as
+// any list does and are not in it: the built-in S-N curves, the wave
+// statistics of a new database, DALMURIN's kinds of response variable.
+struct OnEmpty {
+  const char* command;
+  const char* said;
+};
+
+const char* const kNoModel = "The database containing the KIN file data has not been opened.";
+
+const OnEmpty kFatigueOnEmpty[] = {
+    {"ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.4", kNothing},
+    {"ASSIGN WAVE-STATISTICS 0 SCAT1", kNothing},
+    {"ASSIGN K-FACTORS ALL 1 1 1 1 1", kNoModel},
+    {"ASSIGN SN-CURVE ALL ZQBC-I", kNoModel},
+    {"ASSIGN STRESS-TYPE-K-FACTORS CURRENT 2 1 1 1 1 2 1 1 1 1 2 1 1 1 1", kNoModel},
+    {"ASSIGN WELD-NORMAL-LINE ON WY ELEMENT CURRENT", kNoModel},
+    {"CHANGE SN-CURVE USR2 USER 'Changed' 3 3E8 7 DEFAULT-TAIL", kNothing},
+    {"CHANGE WAVE-SPREADING-FUNCTION U3 'Changed' COSINE-POWER 4", kNothing},
+    {"CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Corner' NODE 1 1 NODE 5 2 NODE 13 4 SKIP CURRENT-SUPERELEMENT "
+     "INCLUDE H1",
+     kNoModel},
+    {"DELETE HOTSPOTS HB", kNoModel},
+    {"DELETE RUN-CASE R1", kNoModel},
+    {"DELETE SN-CURVE USR1", kNothing},
+    {"DELETE WAVE-SPREADING-FUNCTION COS2", kNothing},
+    {"DELETE WELD-NORMAL-LINE DELETE-LINE ( WY )", kNoModel},
+    {"DEFINE FATIGUE-RESULTS-VTF-FILE YES W1 OLD ELEMENT-RESULTS FATIGUE-LIFE 50.0", kNoModel},
+    {"DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-NO ( SP1 SXX )", kNoModel},
+    {"DISPLAY FATIGUE-CHECK-RESULTS R1 MAX-USAGE-FACTOR ABOVE 0", kNoModel},
+    {"DISPLAY STRESS-TRANSFER-FUNCTION PLIVOR 'SX' NEW HOTSPOT H1 HOTSPOT SZZRE 90", kNoModel},
+    {"DISPLAY WAVE-SPREADING-FUNCTION COS2 10", kNothing},
+    {"PRINT FATIGUE-CHECK-RESULTS R1 ELEMENT WORST-USAGE-FACTOR FULL ALL", kNoModel},
+    {"PRINT FATIGUE-RESULTS-DUMP R1 ELEMENT DEFAULT", kNoModel},
+    {"PRINT FATIGUE-RESULTS-VTF-FILE R1 V1 NEW ELEMENT-RESULTS MAX-USAGE-FACTOR", kNoModel},
+    {"PRINT LONG-TERM-RESPONSE 'LE' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL SXX 'Max'", kNoModel},
+    {"PRINT RUN R1", kNoModel},
+    {"PRINT RUN-OVERVIEW RUNS", kNoModel},
+    {"PRINT WAVE-SPREADING-FUNCTION COS2 30", kNothing},
+    {"RUN FATIGUE-CHECK R1 'Run' ELEMENT-FATIGUE-CHECK YES", kNoModel},
+    {"SELECT ELEMENTS ONLY ALL", kNoModel},
+    {"SELECT SET ELEMENTS TOP ONLY ELEMENT 3", kNoModel},
+    {"SELECT ELEMENTS ONLY SET R5", kNoModel},
+};
+
+const char* const kNoVariables = "No response variables exist";
+
+const OnEmpty kDalmurinOnEmpty[] = {
+    {"CREATE RESPONSE-SPECTRUM ( HEAVE ) ( 180 ) ( PM3 ) NONE", kNoVariables},
+    {"CREATE RESPONSE-CROSS-SPECTRUM HEAVE PITCH ( 180 ) ( PM3 ) COS2", kNoVariables},
+    {"CREATE SHORT-TERM-RESPONSE ( HEAVE ) ( 180 ) JS 1 3 NONE", kNoVariables},
+    {"ASSIGN WAVE-STATISTICS 0 SCAT", kNothing},
+    {"ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5", kNothing},
+    {"CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE SECL23 ) ( 0 90 180 )", "Cannot create long term response."},
+    {"CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( PITCH ) ( ONLY 0 90 180 )", "Cannot create long term response."},
+    {"CREATE LONG-TERM-RESPONSE SLAMMING BOW ( 0 90 180 ) 1 0.5", "Cannot create long term response."},
+    {"CREATE LONG-TERM-FATIGUE ( SECL25 ) ( 0 90 180 ) SN1", "Cannot create long term fatigue."},
+    {"CREATE WORKABILITY-ANALYSIS WORK 'Limits' ( ONLY BOWZ 2.5 ROLL 0.05 ) ( 0 90 180 )",
+     "Response variable BOWZ     does not exist"},
+    {"CHANGE LONG-TERM-RESPONSE RESPONSE-VARIABLE ( HEAVE ) ( 0 90 180 )", "Cannot create long term response."},
+    {"CHANGE LONG-TERM-RESPONSE NO-WEIBULL-FIT ( ONLY PITCH ) ( ONLY 0 180 )", "Cannot create long term response."},
+    {"CHANGE LONG-TERM-RESPONSE SLAMMING BOW ( 0 180 ) 1 0.5", "Cannot create long term response."},
+    {"CHANGE LONG-TERM-FATIGUE ( SECL25 ) ( 0 90 180 ) SN1", "Cannot create long term fatigue."},
+    {"CHANGE MATRIX BODY-MATRIX 33 1.3E7", "Body mass matrix does not exist"},
+    {"CHANGE RESPONSE-VARIABLE VALUES HEAVE 'Changed' 180 ( ONLY 0.2 1 0 1.6 0.4 0 )", kNoVariables},
+    {"CHANGE RESPONSE-VARIABLE MIRROR ( HEAVE )", kNoVariables},
+    {"CHANGE SPECIFIC-POINT BOW 'b' 1 2 3", "No specific points exist"},
+    {"CHANGE WAVE-SPECTRUM PM3 'Changed' PIERSON-MOSKOWITZ 4 9", "No wave spectra exist"},
+    {"CHANGE WAVE-SPREADING-FUNCTION COS2 'Cosine power four' COSINE-POWER 4", kNothing},
+    {"CHANGE SN-CURVE SN1 USER 'Changed curve' 3 2E12 7 DEFAULT-TAIL", kNothing},
+    {"RUN EQUATION ( 180 ) SPECIFIED-FREQUENCY ( ONLY 0.5 1.0 )", "No wave directions selected."},
+    {"DISPLAY RESPONSE-VARIABLE ( ) FIRST-ORDER ( ROLL PITCH ) ( 0 ) ( )", "No Response variable exist"},
+    {"DISPLAY RESPONSE-SPECTRUM ( ) ( 1 )", "No Response spectrum exist"},
+    {"DISPLAY RESPONSE-CROSS-SPECTRUM ( ) ( 1 )", "No Response Co spectrum exist"},
+    {"DISPLAY SHORT-TERM-RESPONSE ( ) ( 1 )", "No Short term response exist"},
+    {"DISPLAY SPEED-REDUCTION-CURVE ( ) ( SR1 )", "No Speed-reduction curve exist"},
+    {"DISPLAY SPECIFIC-POINT ( BOW ) XZ-PLANE", "No Specific point exist"},
+    {"DISPLAY SECTIONAL-FORCE ( ) 3 180 ( 0.5 1.0 ) 1 3 ( )", "No Wave direction exist"},
+    {"DISPLAY MATRIX ADDED-MASS ( 33 55 )", "Added mass matrix does not exist"},
+    {"DISPLAY MATRIX POTENTIAL-DAMPING ( 33 )", "Potential damping matrix does not exist"},
+    {"DISPLAY MATRIX TOTAL-DAMPING ( 44 )", "Total damping matrix does not exist"},
+    {"DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( ) ( HEAVE ) ( ) LOG-Q ( 0 90 180 )", "No Response variable exist"},
+    {"DISPLAY LONG-TERM-RESPONSE SLAMMING ( ) ( BOW ) ( ) WAVE-DIRECTION 4", "No Specific point exist"},
+    {"DISPLAY LONG-TERM-RESPONSE SECTIONAL-FORCE ( ) 3 4 ( 0 90 180 ) 1 3 ( )", "No Wave direction exist"},
+    {"DISPLAY WAVE-SPREADING-FUNCTION COS2 10", kNothing},
+    {"DISPLAY WAVE-SPECTRUM ( ONLY PM3 JS1 )", "No wave spectra are selected"},
+    {"PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( 1 )", "No response spectra selected"},
+    {"PRINT RESPONSE-VARIABLE FIRST-ORDER ( HEAVE ) ( 180 )", "No response variables selected"},
+    {"PRINT SPECIFIC-POINT ( BOW )", "No specific points selected"},
+    {"PRINT WORKABILITY-ANALYSIS ( WORK )", "No workability analysis selected"},
+    {"PRINT WAVE-SPREADING-FUNCTION COS2 30", kNothing},
+    {"PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( ONLY PM3 JS1 )", "No wave spectra selected"},
+    {"PRINT WAVE-SPECTRUM DUMP-SPECTRUM US", kNothing},
+};
+
 // Runs the program in DIR with ARGS at a terminal (a pseudo-terminal its
 // standard input, output and error), typing LINES.
 RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std::string& lines) {
@@ -564,6 +663,40 @@ TEST_F(AskedAgain, DalmurinRefusesACommandWhoseListCannotBeFilled) {
     const std::string journal = vtest::ReadWholeFile((session / Journal(Example::kDalmurin)).string());
     EXPECT_EQ(CommandLines(journal), (std::vector<std::string>{setUp[0], setUp[1], next})) << journal;
     Replayed(session, replay, Example::kDalmurin, "New", journal);
+  }
+}
+
+// Each program's commands in one session on a new database, each followed
+// by a line that makes a wave statistics of its own; the journal replayed
+// into another new database.
+TEST_F(AskedAgain, EveryListOfANewDatabaseRefusesItsCommandAndTheNextLineRuns) {
+  for (const Example e : {Example::kFatigue, Example::kDalmurin}) {
+    const bool fatigue = e == Example::kFatigue;
+    SCOPED_TRACE(fatigue ? "the fatigue program" : "DALMURIN");
+    const std::vector<OnEmpty> cases =
+        fatigue ? std::vector<OnEmpty>(std::begin(kFatigueOnEmpty), std::end(kFatigueOnEmpty))
+                : std::vector<OnEmpty>(std::begin(kDalmurinOnEmpty), std::end(kDalmurinOnEmpty));
+    std::string lines;
+    std::vector<std::string> made, expected;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const std::string name = "M" + std::to_string(k + 1);
+      made.push_back("CREATE WAVE-STATISTICS " + name + " 'After' SCATTER-DIAGRAM PROBABILITY ( ONLY 2.5 7 1 )");
+      lines += std::string(cases[k].command) + "\n" + made.back() + "\n";
+      expected.push_back(cases[k].said);
+      expected.push_back("scatter diagram " + name + " is");
+    }
+    const fs::path session = dir_.path() / (fatigue ? "fatigue_session" : "dalmurin_session");
+    const fs::path replay = dir_.path() / (fatigue ? "fatigue_replay" : "dalmurin_replay");
+    fs::create_directories(session);
+    fs::create_directories(replay);
+    const RunResult r = RunIn(session, e, "New", "lines.txt", lines);
+    EXPECT_EQ(r.code, 2) << r.out;
+    std::vector<const char*> texts;
+    for (const std::string& t : expected) texts.push_back(t.c_str());
+    EXPECT_TRUE(InOrder(r.out, texts));
+    const std::string journal = vtest::ReadWholeFile((session / Journal(e)).string());
+    EXPECT_EQ(CommandLines(journal), made) << journal;
+    Replayed(session, replay, e, "New", journal);
   }
 }
 

@@ -11,11 +11,14 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,9 +56,14 @@ const std::vector<std::string> kOnTheDisk = {"-L", "/PREFIX=./disk/", "/NAME=FAT
 // What lies on the small disk: the database FATIGUE.MOD (given by the
 // arguments' prefix), the database reached through a link FATIGUE.MOD in D
 // (the journal of commands and the message log stay in D), the program's
-// scratch files, or the journal of commands alone, reached through a link
-// FATIGUE.JNL in D (what D/FATIGUE.JNL held is moved onto it).
-enum class OnDisk { kDatabase, kLinkedDatabase, kScratch, kJournal };
+// scratch files, the database and the scratch files, or the journal of
+// commands alone, reached through a link FATIGUE.JNL in D (what
+// D/FATIGUE.JNL held is moved onto it).
+enum class OnDisk { kDatabase, kLinkedDatabase, kScratch, kDatabaseAndScratch, kJournal };
+
+// What is done beside the program while it runs: given its process and the
+// small disk, in the process that mounted the disk.
+using Beside = std::function<void(pid_t program, const fs::path& disk)>;
 
 // Runs the program in D with ARGS and standard input from D/commands.inp,
 // its folder D/disk a file system of its own with FREE bytes left; a
@@ -63,12 +71,13 @@ enum class OnDisk { kDatabase, kLinkedDatabase, kScratch, kJournal };
 // scratch files), and it and its rollback journal come back into D when the
 // program has ended, as does a journal of commands written there. The program's status, -1 when it did not exit, -2
 // when no file system could be mounted. OUT: what it showed; with ERR, its
-// standard error goes there instead.
+// standard error goes there instead; BESIDE is done while it runs.
 int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
                    const std::vector<std::string>& args = kOnTheDisk, OnDisk what = OnDisk::kDatabase,
-                   std::string* err = nullptr) {
-  const bool scratch = what == OnDisk::kScratch, journal = what == OnDisk::kJournal;
-  const bool moved = !scratch && !journal && fs::exists(d / "FATIGUE.MOD");
+                   std::string* err = nullptr, const Beside& beside = {}) {
+  const bool scratch = what == OnDisk::kScratch || what == OnDisk::kDatabaseAndScratch;
+  const bool journal = what == OnDisk::kJournal;
+  const bool moved = what != OnDisk::kScratch && !journal && fs::exists(d / "FATIGUE.MOD");
   const long long size = (moved ? static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) : 0) + free;
   const pid_t pid = fork();
   if (pid == 0) {
@@ -107,6 +116,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
       execv(VERGOL_EXE, argv.data());
       _exit(127);
     }
+    if (beside) beside(program, disk);
     int st = 0;
     waitpid(program, &st, 0);
     for (const char* f : {"FATIGUE.MOD", "FATIGUE.MOD-journal"}) {
@@ -778,6 +788,115 @@ TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
     EXPECT_EQ(held(next.out), held(found.out));
     EXPECT_NE(held(next.out).find("PM3"), std::string::npos) << next.out;
   }
+}
+
+// The bytes free on DISK.
+long long Free(const fs::path& disk) {
+  struct statvfs v {};
+  return statvfs(disk.c_str(), &v) == 0 ? static_cast<long long>(v.f_bavail * v.f_frsize) : -1;
+}
+
+// Waits until the program opens the command file FIFO, which it reads until
+// the FIFO is closed for writing, then does DURING; false when the program
+// ends first.
+bool WhileReading(pid_t program, const fs::path& fifo, const std::function<void()>& during) {
+  for (int tries = 0; tries < 300000; ++tries) {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      during();
+      close(fd);
+      return true;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(program), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == program)
+      return false;
+    usleep(1000);
+  }
+  return false;
+}
+
+// A FILE READ whose copy of a formatted results file (its scratch copy on
+// the database's disk) meets the full disk, filled by another file just
+// before the read, fails with the disk's reason; the partial copy is
+// closed, which gives its space back: the disk has as much room after the
+// read as before it. With the other file gone, the session goes on: a wave
+// spectrum made after the read is saved at EXIT, and another body's file is
+// read.
+TEST(FullDiskFileRead, ACopyThatMeetsAFullDiskGivesItsSpaceBack) {
+  vtest::TempDir dir{"full_disk_copy"};
+  const fs::path d = dir.path();
+  const std::string menu =
+      "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin" / "dalmurin.mnu").string();
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  namespace kf = kif::fixture;
+  namespace ship = example::ship;
+  for (const char* name : {"Ship", "Barge", "Tug"}) {
+    kf::HydroModel body = ship::Model(false);
+    body.bodies[0].name = name;
+    std::string file = name;
+    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_TRUE(kf::WriteFile((d / (file + ".KIF")).string(), kf::KifText(kf::HydroResults(body))));
+  }
+  const auto run = [&](const std::string& commands, const std::string& status) {
+    vtest::WriteWholeFile((d / "run.inp").string(), commands);
+    return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, (d / "run.inp").string());
+  };
+  const RunResult made = run("FILE READ ./ SHIP KIF\nEXIT\n", "New");
+  ASSERT_EQ(made.code, 0) << made.out;
+  fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  // What the commands after the failed read need on a disk with room.
+  const std::string after =
+      "CREATE WAVE-SPECTRUM PM5 'After the read' PIERSON-MOSKOWITZ SINGLE 5 8\nFILE READ ./ TUG KIF\nEXIT\n";
+  const RunResult room = run(after, "Old");
+  ASSERT_EQ(room.code, 0) << room.out;
+  const long long grown =
+      static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) - static_cast<long long>(fs::file_size(d / "base.MOD"));
+  fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+  fs::remove(d / "FATIGUE.JNL");
+
+  // Room for them and the program's scratch files; while the barge's file
+  // is read, another file leaves 24 kB of it, less than its copy needs.
+  for (const char* fifo : {"before.inp", "after.inp"}) ASSERT_EQ(mkfifo((d / fifo).c_str(), 0600), 0);
+  std::ofstream(d / "commands.inp") << "@before.inp\nFILE READ ./ BARGE KIF\n@after.inp\n" << after;
+  const Beside fill = [&](pid_t program, const fs::path& disk) {
+    long long before = -1, later = -1;
+    const fs::path other = disk / "other";
+    WhileReading(program, d / "before.inp", [&] {
+      const int fd = open(other.c_str(), O_WRONLY | O_CREAT, 0600);
+      if (fd >= 0 && posix_fallocate(fd, 0, Free(disk) - 24 * 1024) == 0) before = Free(disk);
+      if (fd >= 0) close(fd);
+    });
+    WhileReading(program, d / "after.inp", [&] {
+      later = Free(disk);
+      fs::remove(other);
+    });
+    std::ofstream(d / "free.txt") << before << " " << later << "\n";
+  };
+  std::string out;
+  const int code =
+      RunOnSmallDisk(d, grown + 512 * 1024, out, {menu, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=Old"},
+                     OnDisk::kDatabaseAndScratch, nullptr, fill);
+  if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(code, 2) << out;
+  EXPECT_TRUE(InOrder(out, {"The Result Interface File cannot be copied:", "./BARGE.KIF",
+                            "The scratch copy could not be written:", "NO SPACE LEFT ON DEVICE",
+                            "Created Pierson Moskowitz spectrum PM5", "Transferring data for body TUG",
+                            "Transfer of body data completed", "Current body is now: TUG"}))
+      << out;
+  for (const char* text : {"Cannot open scratch kin file", "Transferring data for body BARGE", "FATAL", "WALKBACK"})
+    EXPECT_EQ(out.find(text), std::string::npos) << text << out;
+  std::ifstream measured(d / "free.txt");
+  long long before = -1, later = -1;
+  measured >> before >> later;
+  EXPECT_EQ(before, 24 * 1024);
+  EXPECT_EQ(later, before);
+
+  // The next session holds the spectrum and the tug.
+  fs::remove(d / "FATIGUE.MOD-journal");
+  const RunResult next = run("PRINT DATA-SET\nPRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n", "Old");
+  EXPECT_EQ(next.code, 0) << next.out;
+  EXPECT_TRUE(InOrder(next.out, {"SHIP             ", "TUG              ", "PM5"})) << next.out;
+  EXPECT_EQ(next.out.find("BARGE"), std::string::npos) << next.out;
 }
 
 }  // namespace
