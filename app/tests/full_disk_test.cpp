@@ -413,12 +413,18 @@ TEST(FullDiskClose, AFailedClosingSaveIsToldAndEndsWithTheStatusOfAFailure) {
 
 namespace {
 
+// The argument that gives DALMURIN's menu description, whose included
+// files are found through KALIX_WRK.
+std::string DalmurinMenu() {
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  return "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin" / "dalmurin.mnu").string();
+}
+
 // The DALMURIN example's database made in D by its command file and kept
 // as base.MOD; MENU the menu description argument its sessions take.
 void MakeDalmurinBase(const fs::path& d, std::string& menu) {
   const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-  menu = "/MENUFILE=" + (dalmurin / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  menu = DalmurinMenu();
   namespace kf = kif::fixture;
   ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
   const RunResult made =
@@ -706,6 +712,13 @@ TEST(FullDiskJournal, ASelectionWhoseWriteFailsIsTakenBackToBeforeItsFirstLine) 
 
 namespace {
 
+// Runs DALMURIN in D with COMMANDS on its database FATIGUE.MOD there, of
+// STATUS.
+RunResult RunDalmurin(const fs::path& d, const std::string& commands, const std::string& status) {
+  vtest::WriteWholeFile((d / "run.inp").string(), commands);
+  return RunVergol(d, "-L " + DalmurinMenu() + " /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, (d / "run.inp").string());
+}
+
 // FILE READ of a results file (outside the disk) into a DALMURIN database on
 // a disk that fills inside the transfer, after the file's own checks: the
 // read fails as a whole (its reason, "The FILE READ command is terminated",
@@ -716,9 +729,7 @@ namespace {
 TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
   vtest::TempDir dir{"full_disk_file_read"};
   const fs::path d = dir.path();
-  const std::string menu =
-      "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin" / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const std::string menu = DalmurinMenu();
   namespace kf = kif::fixture;
   namespace ship = example::ship;
   ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(ship::Model(false)))));
@@ -729,12 +740,8 @@ TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
   kf::HydroModel barge = ship::Model(false, headings, frequencies);
   barge.bodies[0].name = "Barge";
   ASSERT_TRUE(kf::WriteFile((d / "BARGE.KIF").string(), kf::KifText(kf::HydroResults(barge))));
-  const auto run = [&](const std::string& commands) {
-    vtest::WriteWholeFile((d / "run.inp").string(), commands);
-    return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "run.inp").string());
-  };
-  std::ofstream(d / "new.inp") << "FILE READ ./ SHIP KIF\nEXIT\n";
-  const RunResult made = RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (d / "new.inp").string());
+  const auto run = [&](const std::string& commands) { return RunDalmurin(d, commands, "Old"); };
+  const RunResult made = RunDalmurin(d, "FILE READ ./ SHIP KIF\nEXIT\n", "New");
   ASSERT_EQ(made.code, 0) << made.out;
   fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
   // What the read adds on a disk with room.
@@ -790,6 +797,47 @@ TEST(FullDiskFileRead, AReadThatMeetsAFullDiskIsTakenBackWhole) {
   }
 }
 
+// A file of two bodies whose second body meets the full disk: the read is
+// taken back whole, the first body with it, and nothing says that the
+// first body's transfer completed.
+TEST(FullDiskFileRead, ATwoBodyFileTakenBackSaysNoBodyCompleted) {
+  vtest::TempDir dir{"full_disk_two_bodies"};
+  const fs::path d = dir.path();
+  const std::string menu = DalmurinMenu();
+  namespace kf = kif::fixture;
+  namespace ship = example::ship;
+  kf::HydroModel two = ship::Model(false);
+  two.bodies.push_back({2, "Barge", "A barge", 2, two.bodies[0].characteristics});
+  two.conditions.push_back({2, 2, 0.0});
+  for (int s : ship::Sections()) two.sections.push_back({2, s, double(s)});
+  for (int type : {11, 31, 22, 32, 12, 21}) two.matrices.push_back({type, 2, 2});
+  ASSERT_TRUE(kf::WriteFile((d / "ONE.KIF").string(), kf::KifText(kf::HydroResults(ship::Model(false)))));
+  ASSERT_TRUE(kf::WriteFile((d / "TWO.KIF").string(), kf::KifText(kf::HydroResults(two))));
+  // The size of a new database that read the one body, and the two.
+  const auto size = [&](const std::string& file) {
+    const RunResult r = RunDalmurin(d, "FILE READ ./ " + file + " KIF\nEXIT\n", "New");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Transfer of body data completed"), std::string::npos) << r.out;
+    const long long bytes = static_cast<long long>(fs::file_size(d / "FATIGUE.MOD"));
+    for (const char* f : {"FATIGUE.MOD", "FATIGUE.JNL"}) fs::remove(d / f);
+    return bytes;
+  };
+  const long long one = size("ONE"), both = size("TWO");
+  ASSERT_GT(both - one, 200000);
+
+  std::ofstream(d / "commands.inp") << "FILE READ ./ TWO KIF\nEXIT\n";
+  std::string out;
+  const int code =
+      RunOnSmallDisk(d, (one + both) / 2, out, {menu, "-L", "/PREFIX=./disk/", "/NAME=FATIGUE", "/STATUS=New"});
+  if (code == -2) GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(code, 2) << out;
+  EXPECT_TRUE(InOrder(out, {"Transferring data for body SHIP", "Transferring data for body BARGE",
+                            "The data base could not be written:", "The FILE READ command is terminated"}))
+      << out;
+  for (const char* text : {"Transfer of body data completed", "Current body is now", "FATAL", "WALKBACK"})
+    EXPECT_EQ(out.find(text), std::string::npos) << text << out;
+}
+
 // The bytes free on DISK.
 long long Free(const fs::path& disk) {
   struct statvfs v {};
@@ -825,9 +873,7 @@ bool WhileReading(pid_t program, const fs::path& fifo, const std::function<void(
 TEST(FullDiskFileRead, ACopyThatMeetsAFullDiskGivesItsSpaceBack) {
   vtest::TempDir dir{"full_disk_copy"};
   const fs::path d = dir.path();
-  const std::string menu =
-      "/MENUFILE=" + (fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin" / "dalmurin.mnu").string();
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  const std::string menu = DalmurinMenu();
   namespace kf = kif::fixture;
   namespace ship = example::ship;
   for (const char* name : {"Ship", "Barge", "Tug"}) {
@@ -837,17 +883,13 @@ TEST(FullDiskFileRead, ACopyThatMeetsAFullDiskGivesItsSpaceBack) {
     for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_TRUE(kf::WriteFile((d / (file + ".KIF")).string(), kf::KifText(kf::HydroResults(body))));
   }
-  const auto run = [&](const std::string& commands, const std::string& status) {
-    vtest::WriteWholeFile((d / "run.inp").string(), commands);
-    return RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=" + status, (d / "run.inp").string());
-  };
-  const RunResult made = run("FILE READ ./ SHIP KIF\nEXIT\n", "New");
+  const RunResult made = RunDalmurin(d, "FILE READ ./ SHIP KIF\nEXIT\n", "New");
   ASSERT_EQ(made.code, 0) << made.out;
   fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
   // What the commands after the failed read need on a disk with room.
   const std::string after =
       "CREATE WAVE-SPECTRUM PM5 'After the read' PIERSON-MOSKOWITZ SINGLE 5 8\nFILE READ ./ TUG KIF\nEXIT\n";
-  const RunResult room = run(after, "Old");
+  const RunResult room = RunDalmurin(d, after, "Old");
   ASSERT_EQ(room.code, 0) << room.out;
   const long long grown =
       static_cast<long long>(fs::file_size(d / "FATIGUE.MOD")) - static_cast<long long>(fs::file_size(d / "base.MOD"));
@@ -893,7 +935,7 @@ TEST(FullDiskFileRead, ACopyThatMeetsAFullDiskGivesItsSpaceBack) {
 
   // The next session holds the spectrum and the tug.
   fs::remove(d / "FATIGUE.MOD-journal");
-  const RunResult next = run("PRINT DATA-SET\nPRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n", "Old");
+  const RunResult next = RunDalmurin(d, "PRINT DATA-SET\nPRINT OVERVIEW WAVE-SPECTRUM\nEXIT\n", "Old");
   EXPECT_EQ(next.code, 0) << next.out;
   EXPECT_TRUE(InOrder(next.out, {"SHIP             ", "TUG              ", "PM5"})) << next.out;
   EXPECT_EQ(next.out.find("BARGE"), std::string::npos) << next.out;
