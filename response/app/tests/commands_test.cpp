@@ -353,7 +353,12 @@ TEST_F(Commands, ChangeSetsOneMatrixElementAndAPoint) {
   std::vector<float> want = m;
   want[3 * 6 + 2] = -7.0f;  // row 3, column 4, held by column
   EXPECT_EQ(got, want);
-  EXPECT_EQ(Call(PCCHAF, "Cha+SPP+Upd"), 1);
+  // With no specific point the dialog's update leaves the refusal to its
+  // name list, which has nothing to offer.
+  test_stub::ClearCaptured();
+  EXPECT_EQ(Call(PCCHAF, "Cha+SPP+Upd"), 0);
+  EXPECT_FALSE(Said("No specific points exist"));
+  EXPECT_EQ(Call(PCCHAF, "Cha+SPP+Nam+Fil"), 1);
   EXPECT_TRUE(Said("No specific points exist"));
   SETCDR(1, st);
   const float xyz[3] = {1, 2, 3};
