@@ -302,7 +302,7 @@ TEST_F(FatigueVerdicts, StaticWeightsStartAt1AndNoneIsRefused) {
   const fs::path added = older("older_added", "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 901 1.0\n");
   const Session taken = session(added, "RUN FATIGUE-CHECK E4 'verdict' ELEMENT-FATIGUE-CHECK YES\n" + define + " ;\n");
   EXPECT_EQ(taken.code, 0) << taken.shown;
-  EXPECT_TRUE(InOrder(taken.shown, {"|     0.29873 |", "Run E4 completed."})) << taken.shown;
+  EXPECT_TRUE(InOrder(taken.shown, {"| 0.29873 |", "Run E4 completed."})) << taken.shown;
   EXPECT_NE(taken.journaled.find(define + " 1.0 1.0 1.0"), std::string::npos) << taken.journaled;
   Open(scaled);
   EXPECT_LE(RunRecord("E3"), 0);
