@@ -26,9 +26,10 @@ namespace {
 // The points of the reference grid of a grid W and the ascending
 // frequencies TW of a transfer function (see ReferenceGridOf), with the
 // data they were formed of (a user spectrum's table frequencies or a
-// parametric spectrum's peak points among them). Per point: its trapezoidal weight, the interval K of TW that
-// holds it, its distance from TW(K), and where its density is found: at
-// W's subdivision SOURCE, or, for SOURCE -1 - e, at EXTRA(e).
+// parametric spectrum's peak points among them). Per point: its
+// trapezoidal weight, the interval K of TW that holds it, its distance
+// from TW(K), and where its density is found: at W's subdivision SOURCE,
+// or, for SOURCE -1 - e, at EXTRA(e).
 struct ReferenceGrid {
   std::vector<float> w, tw, knots;
   std::vector<double> weight, offset;
@@ -333,7 +334,8 @@ constexpr int kInnerPoints = 7;
 constexpr float kDefinitionTolerance = 1e-4f;
 // A parametric spectrum's peak narrower than this many of the reference
 // grid's steps of W is given points of its own, kPeakSteps to a width, out
-// to where it stands less than kPeakShare above the shape beneath it.
+// to where it falls to kPeakShare of its height (a JONSWAP peak factor to
+// 1 + kPeakShare).
 constexpr double kPeakWidthSteps = 4;
 constexpr int kPeakSteps = 8;
 constexpr double kPeakShare = 1e-4;
@@ -518,9 +520,9 @@ std::vector<float> PeakPoints(const WaveSpectrum& spec, const std::vector<float>
 // The reference grid of the grid W and the ascending frequencies TW of a
 // transfer function: the subdivisions of W and of TW and the frequencies
 // KNOTS (a user spectrum's table, a parametric spectrum's narrow peaks)
-// from the higher of W's and TW's first
-// frequencies to the lower of their last, where the response is not 0;
-// with the weights of the trapezoidal rule.
+// from the higher of W's and TW's first frequencies to the lower of their
+// last, where the response is not 0; with the weights of the trapezoidal
+// rule.
 ReferenceGrid ReferenceGridOf(const std::vector<float>& w, const std::vector<float>& tw,
                               const std::vector<float>& knots) {
   ReferenceGrid rg{w, tw, knots, {}, {}, {}, {}, {}};
