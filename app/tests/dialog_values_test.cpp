@@ -76,6 +76,13 @@ std::vector<Row> Rows() {
       {"WideBandCorrection", Example::kFatigue, "DEFINE WIDE-BAND-CORRECTION ON", "DEFINE WIDE-BAND-CORRECTION",
        "Wide Band Correction? /ON/", ";", "DEFINE WIDE-BAND-CORRECTION ON", "", "Define|Wide Band Correction",
        "DEFINE WIDE-BAND-CORRECTION ON"},
+      // The weights of the stress ranges under a static stress that scales
+      // the dynamic loads start at 1.0 (before the row below: the rows'
+      // setups together leave its definition in force).
+      {"StaticStressScaled", Example::kFatigue, "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 ;",
+       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5", "Factor Limit Compression? /1.0/", ";",
+       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 1.0 1.0", "", "Define|Static Stress",
+       "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.5 1.0 1.0"},
       {"StaticStress", Example::kFatigue, "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5",
        "DEFINE STATIC-STRESS", "Static Stress? /ON/", ";",
        "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 900 1.5", "", "Define|Static Stress",

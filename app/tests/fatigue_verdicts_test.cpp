@@ -16,6 +16,7 @@
 
 #include "app/tests/command_runs.h"
 #include "app/tests/example_runs.h"
+#include "app/tests/stored_data.h"
 #include "fatigue/hotspots/selection.h"
 #include "runtime/text/ftext.h"
 
@@ -216,6 +217,96 @@ TEST_F(FatigueVerdicts, MomentsAtTheirCapAreToldAsLowerBounds) {
       else
         EXPECT_NEAR(u.rea, x.damage, 1e-6 * x.damage) << run << " " << e;
     }
+}
+
+// A static stress that scales the dynamic loads weights the compressive
+// and tensile parts of the stress ranges by factors that start at 1.0: on
+// the example with static load cases of +40 and -40 MPa, "901 ;" journals
+// the 1.0s and leaves the usage factors as they are (element 4 0.29873,
+// the hotspot 0.05225; before, 0 and "Pass"), factors typed weight them.
+// Factors that would scale every stress range to 0 or below, both 0 (the
+// start values of before) or either negative (once taken as 1), are
+// refused where typed, not journaled, the definition in force kept. A
+// database that holds a scaling definition of factors 0 and 0 (an older
+// version's) refuses its runs naming it, nothing stored; one whose static
+// stress adds to the dynamic loads runs as before, and its dialog offers
+// the scaling 1.0.
+TEST_F(FatigueVerdicts, StaticWeightsStartAt1AndNoneIsRefused) {
+  example::ModelOptions o = example::ExampleOptions();
+  o.statics = {{901, 4.0e7}, {902, -4.0e7}};
+  const std::string define = "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 901";
+  const fs::path base = Folder("weights", o, "EXAMPLE");
+  const RunResult r =
+      RunAfterClimate(base, kHotspot + Part(1) + define + " ;\n" + Runs("1") + Part(2) + define + " 1.0 0.6 1.0\n" +
+                                Runs("2") + Part(3) + define + " 1.0 0.0 0.0\n" + Part(4) + define +
+                                " 1.0 -1.0 -1.0\n" + Part(5) + "DEFINE STATIC-STRESS ;\n" + Part(6));
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(PartShown(r.out, 1), {"|     0.29873 |", "Run E1 completed.", "0.05225", "Run P1 completed."}));
+  EXPECT_TRUE(InOrder(PartShown(r.out, 2), {"|     0.22503 |", "Run E2 completed."}));
+  for (const auto& [part, factors] :
+       {std::pair{3, "0.0 on compression and 0.0"}, {4, "-1.0 on compression and -1.0"}}) {
+    const std::string shown = Flat(PartShown(r.out, part));
+    EXPECT_NE(shown.find(std::string("Command DEFINE STATIC-STRESS: the factors ") + factors +
+                         " on tension would scale every stress range to 0 or below: each must be 0 or above, not "
+                         "both 0"),
+              std::string::npos)
+        << shown;
+  }
+  const std::string journal = vtest::ReadWholeFile((base / "FATIGUE.JNL").string());
+  EXPECT_TRUE(
+      InOrder(journal, {(define + " 1.0 1.0 1.0").c_str(), "RUN FATIGUE-CHECK E1", (define + " 1.0 0.6 1.0").c_str(),
+                        "RUN FATIGUE-CHECK P2", (define + " 1.0 0.6 1.0").c_str()}))
+      << journal;
+  for (const char* refused : {" 1.0 0.0 0.0", " 1.0 -1.0 -1.0"})
+    EXPECT_EQ(journal.find(define + refused), std::string::npos) << journal;
+
+  // Databases of an older version: its start values 0 and 0 in the
+  // weights of the definitions saved, scaling or adding.
+  const auto older = [&](const std::string& name, const std::string& lines) {
+    const fs::path d = dir_.path() / name;
+    fs::copy(base, d, fs::copy_options::recursive);
+    if (!lines.empty()) {
+      vtest::WriteWholeFile((d / "define.inp").string(), lines + "EXIT\n");
+      const RunResult defined = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "define.inp").string());
+      EXPECT_EQ(defined.code, 0) << defined.out;
+    }
+    for (int word : {41, 42}) EXPECT_TRUE(vtest::SetStoredReal(d / "FATIGUE.MOD", 2, "DEF", "RRS", 0, word, 0.0f));
+    return d;
+  };
+  // A session's status, what it showed and journaled.
+  struct Session {
+    int code;
+    std::string shown, journaled;
+  };
+  const auto session = [](const fs::path& d, const std::string& lines) {
+    const std::string file = (d / "FATIGUE.JNL").string();
+    const size_t before = vtest::ReadWholeFile(file).size();
+    vtest::WriteWholeFile((d / "next.inp").string(), Part(7) + lines + Part(8) + "EXIT\n");
+    const RunResult n = RunVergol(d, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "next.inp").string());
+    return Session{n.code, Flat(PartShown(n.out, 7)), vtest::ReadWholeFile(file).substr(before)};
+  };
+  const fs::path scaled = older("older_scaled", "");
+  const Session refused = session(scaled, Runs("3") + "DEFINE STATIC-STRESS ;\n");
+  const std::string& shown = refused.shown;
+  EXPECT_EQ(refused.code, 2) << shown;
+  EXPECT_TRUE(InOrder(shown, {"The static stress in force scales the dynamic loads of load case 901 by the load factor "
+                              "1.0, with the factors 0.0 on compression and 0.0 on tension (kept by an older "
+                              "version), which would scale every stress range to 0 or below",
+                              "Define the static stress again with DEFINE STATIC-STRESS", "Run attempt E3 failed!!.",
+                              "Run attempt P3 failed!!.", "Command DEFINE STATIC-STRESS: the factors 0.0"}))
+      << shown;
+  EXPECT_EQ(shown.find("Performing fatigue check"), std::string::npos) << shown;
+  EXPECT_EQ(refused.journaled.find("RUN FATIGUE-CHECK"), std::string::npos) << refused.journaled;
+  EXPECT_EQ(refused.journaled.find("DEFINE STATIC-STRESS"), std::string::npos) << refused.journaled;
+
+  const fs::path added = older("older_added", "DEFINE STATIC-STRESS ON ADD-STATIC-AND-DYNAMIC-LOADS 901 1.0\n");
+  const Session taken = session(added, "RUN FATIGUE-CHECK E4 'verdict' ELEMENT-FATIGUE-CHECK YES\n" + define + " ;\n");
+  EXPECT_EQ(taken.code, 0) << taken.shown;
+  EXPECT_TRUE(InOrder(taken.shown, {"| 0.29873 |", "Run E4 completed."})) << taken.shown;
+  EXPECT_NE(taken.journaled.find(define + " 1.0 1.0 1.0"), std::string::npos) << taken.journaled;
+  Open(scaled);
+  EXPECT_LE(RunRecord("E3"), 0);
+  EXPECT_LE(RunRecord("P3"), 0);
 }
 
 }  // namespace

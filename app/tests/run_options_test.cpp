@@ -242,7 +242,8 @@ TEST_F(RunOptions, WeldNormalLinesAtAUniaxialStress) { WeldNormalLines(*this, 0)
 TEST_F(RunOptions, WeldNormalLinesAtABiaxialStress) { WeldNormalLines(*this, 0.5); }
 
 // Static stress along x on the smallest case, scaling the dynamic loads:
-// a static stress that keeps every cycle in compression weights the stress
+// weights typed with ";" are 1.0, none (not 0, which would pass every
+// element); a static stress that keeps every cycle in compression weights the stress
 // ranges by the compression factor, one that keeps them in tension by the
 // tension factor, one that a cycle crosses by the shares of the cycle on
 // either side of zero; the load factor scales the static stress. Added to
@@ -277,6 +278,8 @@ TEST_F(RunOptions, StaticStress) {
   };
   const std::string off = "DEFINE STATIC-STRESS OFF\n";
   const std::vector<Row> rows = {
+      {"weights not typed", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 901 ;\n", off, weighted(1.0e9, 1.0, 1.0),
+       stored(1.0e9)},
       {"compression factor", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 900 1.0 0.5 1.0\n", off,
        weighted(-1.0e9, 0.5, 1.0), stored(-1.0e9)},
       {"tension factor", "DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 901 1.0 0.5 0.8\n", off,
@@ -293,7 +296,10 @@ TEST_F(RunOptions, StaticStress) {
       folder, Commands("DEFINE LONG-TERM-STRESS ON SCF-NO LOCAL STATIC-YES ( ONLY SXX )\n", {kElements}, rows),
       "minimal.inp");
   ASSERT_EQ(r.code, 0) << r.out;
-  ASSERT_NE(r.out.find("Run E5OFF completed."), std::string::npos) << r.out;
+  ASSERT_NE(r.out.find("Run E6OFF completed."), std::string::npos) << r.out;
+  EXPECT_NE(vtest::ReadWholeFile((folder / "FATIGUE.JNL").string())
+                .find("DEFINE STATIC-STRESS ON SCALE-DYNAMIC-LOADS 901 1.0 1.0 1.0"),
+            std::string::npos);
 
   Open(folder);
   curve = StoredCurve("ZQBC-I");

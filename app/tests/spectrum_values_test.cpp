@@ -15,6 +15,7 @@
 #include <future>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -302,6 +303,75 @@ TEST(SpectrumValues, AJonswapDensityHoldsTheHsTyped) {
     const auto m0 = printed.find(7 + static_cast<int>(k));
     ASSERT_NE(m0, printed.end()) << r.out;
     EXPECT_NEAR(m0->second, want, 1e-3 * want) << r.out;
+  }
+}
+
+// The grid check sees a parametric spectrum's peak however narrow: the
+// response of a unit variable over 0.02 to 30 rad/s (the range's 201
+// points 0.15 rad/s apart) under JONSWAP peaks down to widths of 0.001 and
+// a narrow Ochi-Hubble sea is kept with m0 within 2 % of the sea's own,
+// Hs^2/16 (of both parts), or refused naming an m0 of the finer grid within
+// 1 % of it; the usual JONSWAP is refused there (1.176 on the range). The
+// finer grid once missed such a peak as the range did: gamma 20 and widths
+// 0.003 were kept at 0.893, gamma 1E6 at 0.001.
+TEST(SpectrumValues, ANarrowPeakIsRefusedOrFormedRight) {
+  const struct {
+    const char* name;
+    const char* spectrum;
+    double m0;     // the sea's own
+    bool refused;  // refused whatever the finer grid gives
+  } seas[] = {{"K012", "JONSWAP SINGLE HS-TZ 4 8 20 0.003 0.003", 1.0, false},
+              {"K100", "JONSWAP SINGLE HS-TZ 4 8 100 0.001 0.001", 1.0, false},
+              {"K1000", "JONSWAP SINGLE HS-TZ 4 8 1000 0.001 0.001", 1.0, false},
+              {"K1E6", "JONSWAP SINGLE HS-TZ 4 8 1E6 0.001 0.001", 1.0, false},
+              {"J033", "JONSWAP SINGLE HS-TZ 4 8 3.3 0.07 0.09", 1.0, true},
+              {"OH", "OCHI-HUBBLE SINGLE 2 20 170 3 8 150", (4.0 + 9.0) / 16, false}};
+  vtest::TempDir dir("spectrum_narrow");
+  std::string lines =
+      ExampleFolder(dir.path(), Example::kDalmurin) +
+      "DEFINE FREQUENCY-RANGE 0.02 30\n"
+      "CREATE RESPONSE-VARIABLE ONE 'unit' USER-SPECIFIED ZERO-SPEED 0 ( ONLY 180 0.02 1 0 180 30 1 0 )\n";
+  std::string names;
+  for (const auto& sea : seas) {
+    lines += std::string("CREATE WAVE-SPECTRUM ") + sea.name + " 'x' " + sea.spectrum + "\n";
+    names += std::string(" ") + sea.name;
+  }
+  lines += "CREATE RESPONSE-SPECTRUM ( ONE ) ( 180 ) (" + names + " ) NONE\n" +
+           "PRINT RESPONSE-SPECTRUM SPECTRUM-STATISTICS ( * )\n";
+  const RunResult r = RunIn(dir.path(), Example::kDalmurin, "New", "narrow.txt", lines);
+  EXPECT_EQ(r.code, 2) << r.out;
+  // The m0 of the results kept and the finer grid's of those refused, by
+  // the spectrum's name.
+  std::map<std::string, int> numbers;
+  std::map<int, double> printed;
+  std::map<std::string, double> finer;
+  const std::regex kept(R"(Number: +(\d+) using: ONE +Dir=180\.0 +(\w+))");
+  for (std::sregex_iterator m(r.out.begin(), r.out.end(), kept), end; m != end; ++m)
+    numbers[(*m)[2]] = std::stoi((*m)[1]);
+  const std::regex refused(
+      R"(under wave spectrum (\w+):\s+the frequency range 0\.02 to 30 rad/s gives m0 \S+ on its 201 grid points\s+and (\S+) on a finer grid)");
+  for (std::sregex_iterator m(r.out.begin(), r.out.end(), refused), end; m != end; ++m)
+    finer[(*m)[1]] = std::stod((*m)[2]);
+  const size_t table = r.out.rfind("Number  Response");
+  ASSERT_NE(table, std::string::npos) << r.out;
+  std::istringstream in(r.out.substr(table));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream row(line);
+    int number = 0;
+    double response = 0, tz = 0, m0 = 0;
+    if (row >> number >> response >> tz >> m0) printed[number] = m0;
+  }
+  for (const auto& sea : seas) {
+    SCOPED_TRACE(sea.name);
+    const auto number = numbers.find(sea.name);
+    if (number != numbers.end()) {
+      EXPECT_FALSE(sea.refused) << r.out;
+      ASSERT_EQ(printed.count(number->second), 1u) << r.out;
+      EXPECT_NEAR(printed[number->second], sea.m0, 0.02 * sea.m0) << r.out;
+      continue;
+    }
+    ASSERT_EQ(finer.count(sea.name), 1u) << r.out;
+    EXPECT_NEAR(finer[sea.name], sea.m0, 0.01 * sea.m0) << r.out;
   }
 }
 

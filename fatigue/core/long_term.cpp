@@ -379,12 +379,15 @@ void PutComponents() {
 }
 
 // The static stress defined last: its use, load case and factors in both
-// uses (before the first, the dialog's defaults and no load case).
+// uses (before the first, the dialog's defaults and no load case); the
+// weights of the stress ranges those of a definition that scales the
+// dynamic loads, else 1.0, no weighting.
 void PutStatic() {
   const RunParameters& p = RunPar();
   const bool defined = p.static_load_case != 0;
+  const bool scaled = defined && p.static_added == 0;
   int st = 0;
-  XSPALT("StaApp", !defined || p.static_added != 0 ? "Add static and dynamic loads" : "Scale dynamic loads", st);
+  XSPALT("StaApp", scaled ? "Scale dynamic loads" : "Add static and dynamic loads", st);
   for (const char* key : {"StaLcAdd", "StaLc"}) {
     if (defined)
       XSPINT(key, p.static_load_case, st);
@@ -392,8 +395,24 @@ void PutStatic() {
       XSUNDF(key, st);
   }
   for (const char* key : {"StaLoaFacAdd", "StaLoaFac"}) XSPREA(key, defined ? p.static_load_factor : 1.0f, st);
-  XSPREA("FacLimCom", p.factor_limit_compression, st);
-  XSPREA("FacLimTen", p.factor_limit_tension, st);
+  XSPREA("FacLimCom", scaled ? p.factor_limit_compression : 1.0f, st);
+  XSPREA("FacLimTen", scaled ? p.factor_limit_tension : 1.0f, st);
+}
+
+// The weights of the stress ranges, the text of a refusal: "the factors
+// 0.0 on compression and 0.0 on tension".
+void SayWeights(const RunParameters& p) {
+  MSGATX(1, "the factors");
+  MSGARE(1, p.factor_limit_compression, "Pretty", 0);
+  MSGATX(1, "on compression and");
+  MSGARE(1, p.factor_limit_tension, "Pretty", 0);
+  MSGATX(1, "on tension");
+}
+
+// The rule the weights must meet, ending a refusal.
+void SayWeightsRule() {
+  MSGATX(1, "would scale every stress range to 0 or below: each must be 0 or above, not both 0 (1.0 and 1.0");
+  MSGATX(1, "leave the stress ranges as they are).");
 }
 
 // The static stress definition; false when it is refused, the definition
@@ -422,6 +441,13 @@ bool AcceptStatic() {
     XSGREA("StaLoaFac", p.static_load_factor, st);
     XSGREA("FacLimCom", p.factor_limit_compression, st);
     XSGREA("FacLimTen", p.factor_limit_tension, st);
+    if (!StaticWeightsUsable(p.factor_limit_compression, p.factor_limit_tension)) {
+      MSGPUT("Command DEFINE STATIC-STRESS:");
+      SayWeights(p);
+      SayWeightsRule();
+      MSGUSE(2);
+      return refused();
+    }
   }
   const std::string number = std::to_string(p.static_load_case);
   DataSetGuard guard(2);
@@ -488,6 +514,30 @@ bool AcceptStatic() {
 }
 
 }  // namespace
+
+bool StaticWeightsUsable(float compression, float tension) {
+  return std::isfinite(compression) && std::isfinite(tension) && compression >= 0 && tension >= 0 &&
+         (compression > 0 || tension > 0);
+}
+
+bool StaticStressUsable(const RunParameters& p) {
+  if (!p.static_stress_switch || p.static_added != 0 ||
+      StaticWeightsUsable(p.factor_limit_compression, p.factor_limit_tension))
+    return true;
+  MSGPUT("The static stress in force scales the dynamic loads of load case");
+  MSGAIN(1, p.static_load_case);
+  MSGATX(1, "by the load factor");
+  MSGARE(1, p.static_load_factor, "Pretty", 0);
+  MSGATX(0, ",");
+  MSGATX(1, "with");
+  SayWeights(p);
+  MSGATX(1, "(kept by an older version), which");
+  SayWeightsRule();
+  MSGATX(1, "Define the static stress again with DEFINE STATIC-STRESS, or DEFINE STATIC-STRESS OFF.");
+  MSGUSE(2);
+  return false;
+}
+
 }  // namespace sf
 
 void SFDFPA(FText action, int& status) {

@@ -114,10 +114,13 @@ struct RunParameters : CheckObject {
   float max_stress_fraction = 0;                // 38
   float max_stress_found = 0;                   // 39
   float static_load_factor = 0;                 // 40
-  float factor_limit_compression = 0;           // 41
-  float factor_limit_tension = 0;               // 42
-  float fatigue_life = 0;                       // 43
-  float vtf_scale = 0;                          // 44
+  // The weights of the compressive and tensile parts of the stress
+  // ranges under a static stress that scales the dynamic loads: none
+  // until the user types one.
+  float factor_limit_compression = 1;  // 41
+  float factor_limit_tension = 1;      // 42
+  float fatigue_life = 0;              // 43
+  float vtf_scale = 0;                 // 44
 
   // ---- logicals (RUN.LRS) ----
   bool saved_flag = false;             // 1
@@ -258,6 +261,18 @@ inline constexpr float kLongestLife = 1e31f;
 // the saved shell fatigue constants are damaged; either is told, and the
 // caller refuses what needs the life.
 bool SavedDesignLife();
+
+// Whether COMPRESSION and TENSION, the weights of the compressive and
+// tensile parts of the stress ranges under a static stress that scales
+// the dynamic loads, can weight them: finite, 0 or above and not both 0
+// (which would scale every stress range to 0).
+bool StaticWeightsUsable(float compression, float tension);
+
+// Whether the static stress in force in P lets a run weight the stress
+// ranges: off, added to the dynamic loads, or scaling them by usable
+// weights. One that scales them by others (0 and 0, an older version's
+// start values) is told, naming it, and the caller refuses the run.
+bool StaticStressUsable(const RunParameters& p);
 
 // Makes the run of record RECORD named NAME (right-adjusted in 8) the
 // program's current run: the one thing an output of stored runs leaves in

@@ -146,6 +146,8 @@ void SFINCO(int& status) {
   p.lt_return_period_count = 5;
   p.lt_return_weibull_fit = true;
   p.lt_level_count = 10;
+  p.factor_limit_compression = 1;
+  p.factor_limit_tension = 1;
 
   int st = 0;
   EFDSET(st);

@@ -153,6 +153,12 @@ bool Accept(char (&name)[8], int& status) {
     status = 1;
     return false;
   }
+  // Weights of 0 on both parts of the stress ranges would pass every
+  // element.
+  if (!sf::StaticStressUsable(p)) {
+    status = 1;
+    return false;
+  }
   char points[12], kind[24];
   DAGETC("ELEMENT CHECK POSITION", FText(points));
   int st = 0;

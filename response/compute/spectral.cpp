@@ -25,10 +25,11 @@ namespace {
 
 // The points of the reference grid of a grid W and the ascending
 // frequencies TW of a transfer function (see ReferenceGridOf), with the
-// data they were formed of (a user spectrum's table frequencies among
-// them). Per point: its trapezoidal weight, the interval K of TW that
-// holds it, its distance from TW(K), and where its density is found: at
-// W's subdivision SOURCE, or, for SOURCE -1 - e, at EXTRA(e).
+// data they were formed of (a user spectrum's table frequencies or a
+// parametric spectrum's peak points among them). Per point: its
+// trapezoidal weight, the interval K of TW that holds it, its distance
+// from TW(K), and where its density is found: at W's subdivision SOURCE,
+// or, for SOURCE -1 - e, at EXTRA(e).
 struct ReferenceGrid {
   std::vector<float> w, tw, knots;
   std::vector<double> weight, offset;
@@ -331,6 +332,13 @@ constexpr int kInnerPoints = 7;
 // The relative difference from the stored densities, of the largest
 // density of the definition, up to which a formula is taken to give them.
 constexpr float kDefinitionTolerance = 1e-4f;
+// A parametric spectrum's peak narrower than this many of the reference
+// grid's steps of W is given points of its own, kPeakSteps to a width, out
+// to where it falls to kPeakShare of its height (a JONSWAP peak factor to
+// 1 + kPeakShare).
+constexpr double kPeakWidthSteps = 4;
+constexpr int kPeakSteps = 8;
+constexpr double kPeakShare = 1e-4;
 
 // The number of the frequencies W that lie within the frequency range of
 // the transfer function T (its ends included, to single-precision rounding).
@@ -468,11 +476,53 @@ std::vector<float> LinearDensities(const std::vector<float>& w, const std::vecto
   return out;
 }
 
+// Points at a parametric spectrum's narrow peaks on the grid W, at their
+// own widths: a JONSWAP peak factor gamma^exp(-z^2/2), z the distance
+// from wp in widths sigma_a wp below it and sigma_b wp above; an
+// Ochi-Hubble part, about a normal peak in ln w at 2 pi / Tp of width 1 /
+// (2 sqrt(4 lambda + 1)). A peak that W's subdivisions resolve (at least
+// kPeakWidthSteps of them to its narrower width) has none.
+std::vector<float> PeakPoints(const WaveSpectrum& spec, const std::vector<float>& w) {
+  std::vector<float> out;
+  if (spec.par.size() < 9 || w.size() < 2) return out;
+  double step = 0;
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    step = std::max(step, (static_cast<double>(w[i + 1]) - w[i]) / (kInnerPoints + 1));
+  // The points at Z widths from the peak out to REACH widths, AT(Z) their
+  // frequencies, when the narrower width NARROW (rad/s) is not resolved.
+  const auto add = [&](double narrow, double reach, const auto& at) {
+    if (!(narrow > 0) || !(narrow < kPeakWidthSteps * step) || !(reach > 0)) return;
+    const int n = static_cast<int>(std::ceil(reach * kPeakSteps));
+    for (int k = -n; k <= n; ++k) {
+      const double x = at(static_cast<double>(k) / kPeakSteps);
+      if (x > 0 && x < FLT_MAX) out.push_back(static_cast<float>(x));
+    }
+  };
+  const std::vector<float>& p = spec.par;
+  if (spec.type == "WAV-SPC-JONSWAP") {
+    const double wp = p[3], lg = std::fabs(std::log(static_cast<double>(p[5])));
+    const double below = p[6] * wp, above = p[7] * wp;
+    if (lg > kPeakShare)
+      add(std::min(below, above), std::sqrt(2 * std::log(lg / kPeakShare)),
+          [&](double z) { return wp + z * (z < 0 ? below : above); });
+  } else if (spec.type == "WAV-SPC-OCHIHUBB") {
+    for (int part = 0; part < 2; ++part) {
+      const double tp = p[static_cast<std::size_t>(4 + 3 * part)], l = p[static_cast<std::size_t>(5 + 3 * part)];
+      if (!(tp > 0) || !(l > 0)) continue;
+      const double wp = 6.283185307179586 / tp, width = 1 / (2 * std::sqrt(4 * l + 1));
+      add(wp * width, std::sqrt(2 * std::log(1 / kPeakShare)), [&](double z) { return wp * std::exp(z * width); });
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The reference grid of the grid W and the ascending frequencies TW of a
 // transfer function: the subdivisions of W and of TW and the frequencies
-// KNOTS (a user spectrum's table) from the higher of W's and TW's first
-// frequencies to the lower of their last, where the response is not 0;
-// with the weights of the trapezoidal rule.
+// KNOTS (a user spectrum's table, a parametric spectrum's narrow peaks)
+// from the higher of W's and TW's first frequencies to the lower of their
+// last, where the response is not 0; with the weights of the trapezoidal
+// rule.
 ReferenceGrid ReferenceGridOf(const std::vector<float>& w, const std::vector<float>& tw,
                               const std::vector<float>& knots) {
   ReferenceGrid rg{w, tw, knots, {}, {}, {}, {}, {}};
@@ -608,9 +658,9 @@ std::string Exponent(double x) {
 
 // The reference m0 of the transfer function T (the drift if DRIFT) under
 // the wave spectrum SPEC on its grid W (densities S): the trapezoidal rule
-// on the reference grid of W and T's frequencies, |H| (D) linear between
-// T's frequencies and 0 beyond them, the spectrum's densities from its
-// definition.
+// on the reference grid of W and T's frequencies (and the spectrum's table
+// or narrow peaks), |H| (D) linear between T's frequencies and 0 beyond
+// them, the spectrum's densities from its definition.
 double ReferenceM0(const TransferData& t, const WaveSpectrum& spec, const std::vector<float>& w,
                    const std::vector<float>& s, bool drift) {
   // T's frequencies in ascending order with its modulus (drift) there.
@@ -620,7 +670,8 @@ double ReferenceM0(const TransferData& t, const WaveSpectrum& spec, const std::v
   if (!std::is_sorted(h.begin(), h.end())) std::stable_sort(h.begin(), h.end());
   std::vector<float> tw(h.size());
   for (std::size_t k = 0; k < h.size(); ++k) tw[k] = h[k].first;
-  const ReferenceGrid& rg = CachedReferenceGrid(w, tw, spec.table_w);
+  const ReferenceGrid& rg =
+      CachedReferenceGrid(w, tw, spec.type == "WAV-SPC-USER" ? spec.table_w : PeakPoints(spec, w));
   DensityEntry& densities = CachedDensities(spec, w, s);
   const IntervalSums& m = CachedSums(densities, spec, rg);
   double fine = 0;
