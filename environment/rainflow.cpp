@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <complex>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>

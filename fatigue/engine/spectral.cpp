@@ -191,7 +191,8 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
   if (!(k[sloped - 1] > 0)) return refuse("Slope of SN-curve is negative or null");
   const float steepest = SteepestSlope(par);
   if (!(steepest < kSteepestSlope)) return refuse("Slope of SN-curve is too large");
-  if (wide_band && !(steepest < kWideBandSlope)) return refuse("Slope of SN-curve is too large for wide-band correction");
+  if (wide_band && !(steepest < kWideBandSlope))
+    return refuse("Slope of SN-curve is too large for wide-band correction");
   if (n >= 2 && !(s[n - 2] > 0)) return refuse("S at intersection of SN-curve segments is negative or null");
   double lambda[3] = {1, 1, 1};
   if (wide_band) {

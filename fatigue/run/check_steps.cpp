@@ -201,9 +201,9 @@ std::string CapTally::Note(bool hotspots, bool rainflow) const {
   const std::string noun = hotspots ? (one ? "point" : "points") : (one ? "position" : "positions");
   const std::string which = moments == (kCappedM0 | kCappedM2) ? "m0 and m2" : moments == kCappedM2 ? "m2" : "m0";
   return "The stresses of " + std::to_string(positions) + " " + noun + (one ? ", " : ", the first ") +
-         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which +
-         " capped at 1e18): " +
-         (rainflow ? (one ? "its cycles are formed from the capped moments." : "their cycles are formed from the capped moments.")
+         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which + " capped at 1e18): " +
+         (rainflow ? (one ? "its cycles are formed from the capped moments."
+                          : "their cycles are formed from the capped moments.")
           : one    ? "its usage factor is a lower bound."
                    : "their usage factors are lower bounds.");
 }

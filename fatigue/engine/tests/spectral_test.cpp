@@ -236,8 +236,8 @@ TEST(NarrowBandDamage, SteeperLowerSegmentsNeverDoMoreDamage) {
         // the knee, then K.
         const float lk = std::log10(knee), half = knee / 2, lh = std::log10(half);
         const float la2 = 12.0f + ((third ? 5 : k) - 3) * lk;
-        const float par[10] = {3, knee, 0, 12.0f, third ? 5 : k, third ? half : 0, 0, la2, k,
-                               third ? la2 + (k - 5) * lh : 0};
+        const float par[10] = {
+            3, knee, 0, 12.0f, third ? 5 : k, third ? half : 0, 0, la2, k, third ? la2 + (k - 5) * lh : 0};
         float d = -1;
         int st = 9;
         sf::NarrowBandDamage(20, 100, 1, 0.02f, par, false, d, st);

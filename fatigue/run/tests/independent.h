@@ -218,8 +218,9 @@ inline std::vector<double> SpreadingWeights(const std::vector<double>& angles, d
 }
 
 // An S-N curve of one to three segments: N = 10^loga1 S^-m1 for stress
-// ranges above S1, 10^loga2 S^-m2 from S2 to S1 (to 0 when m3 is 0),
-// 10^loga3 S^-m3 below S2 (m2 0: one segment).
+// ranges above S1, 10^loga2 S^-m2 from S2 to S1, 10^loga3 S^-m3 below S2.
+// m2 0: one segment, cut off at S1 when S1 is given; m3 0: two, the second
+// cut off at S2 when S2 is given (no damage below a cut-off).
 struct SnCurve {
   double m1, loga1, s1 = 0, m2 = 0, loga2 = 0, s2 = 0, m3 = 0, loga3 = 0;
 };
@@ -240,9 +241,9 @@ inline double DamagePerCycle(double m0, const SnCurve& c) {
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<Segment> segments;
   if (c.m2 == 0) {
-    segments = {{c.m1, c.loga1, 0, inf}};
+    segments = {{c.m1, c.loga1, c.s1, inf}};
   } else if (c.m3 == 0 || c.s2 == 0) {
-    segments = {{c.m1, c.loga1, c.s1, inf}, {c.m2, c.loga2, 0, c.s1}};
+    segments = {{c.m1, c.loga1, c.s1, inf}, {c.m2, c.loga2, c.m3 == 0 ? c.s2 : 0, c.s1}};
   } else {
     segments = {{c.m1, c.loga1, c.s1, inf}, {c.m2, c.loga2, c.s2, c.s1}, {c.m3, c.loga3, 0, c.s2}};
   }
