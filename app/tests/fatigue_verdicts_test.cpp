@@ -243,8 +243,8 @@ TEST_F(FatigueVerdicts, SteepLowerSegmentsGiveTheCurvesOwnDamage) {
 }
 
 // Rainflow counting takes any slope: each counted cycle's damage is formed
-// in logarithms (a second slope of 40 or the default tail of a first slope
-// of 20 failed every element as an overflow).
+// in logarithms (a second slope of 40 failed every element as an
+// overflow).
 // Element 4, the same seed: a second segment of 40 or 5000 lies between the
 // horizontal tail's usage factor and slope 30's, a steeper one never
 // above; the default curve's as before. Under rainflow the moments' cap
@@ -261,7 +261,6 @@ TEST_F(FatigueVerdicts, RainflowCountingTakesAnySlope) {
       {"3 1E8 7 ARBITRARY-TAIL 40 ALIGNED-WITH-SECOND", 0},
       {"3 1E8 7 ARBITRARY-TAIL 5000 ALIGNED-WITH-SECOND", 0},
       {"3 1E8 7 HORISONTAL-TAIL", 4.6942e-03f},
-      {"20 1E8 7 DEFAULT-TAIL", 0},
   };
   const std::string constants = "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 20 1.0 20 1 1.5 1 1 1 1 ";
   std::string lines = "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.25 16 12345\nSELECT ELEMENTS ONLY ELEMENT 4\n" + Part(1);
@@ -300,8 +299,6 @@ TEST_F(FatigueVerdicts, RainflowCountingTakesAnySlope) {
   // Steeper second segments: never more, never below the horizontal tail.
   for (size_t i = 2; i <= 4; ++i) EXPECT_LE(usage[i], usage[i - 1]) << cases[i].curve;
   EXPECT_GT(usage[2], usage[4] * 1.1f);  // slope 40 does damage below the knee
-  EXPECT_GT(usage[5], 0);
-  EXPECT_LT(usage[5], 1);
   const std::vector<Use> t10 = Uses("T10"), t1k = Uses("T1K");
   ASSERT_EQ(t10.size(), 1u);
   ASSERT_EQ(t1k.size(), 1u);

@@ -251,7 +251,7 @@ void DAMGAM(float x, float b, float n, const float* par, const char* opt, int op
     return;
   // Each share X^m / A G formed in logarithms, so that neither overflows
   // apart.
-  double d = g0 > 0 ? std::exp(m0 * lx - loga0 * ln10 + std::log(g0)) : 0.0;
+  double d = g0 == 0 ? 0.0 : std::copysign(std::exp(m0 * lx - loga0 * ln10 + std::log(std::abs(g0))), g0);
   if (!one && !(t1 == "Hor" && a2)) {
     // The lower function Gamma(a) - Gamma(a, z) formed directly: for a
     // steep slope the two are near each other and their difference keeps

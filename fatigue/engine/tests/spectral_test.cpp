@@ -278,18 +278,20 @@ TEST(NarrowBandDamage, ExtremeFiniteValuesNeverStop) {
   // overflow), or a refusal, never a stop.
   const float slopes[] = {1e-6f, 3, 339}, stresses[] = {1e-38f, 1, 3e38f}, intercepts[] = {-3e38f, 12, 3e38f};
   const float moments[] = {1e-5f, 1e18f, 3e38f};
-  for (float k1 : slopes)
-    for (float k2 : slopes)
-      for (float s : stresses)
-        for (float a : intercepts)
-          for (float m0 : moments) {
-            const float par[10] = {k1, s, 0, a, k2, 0, 0, a, 0, 0};
-            float d = -1;
-            int st = 9;
-            sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, true, d, st);
-            EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
-            EXPECT_TRUE(d >= 0 && std::isfinite(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
-          }
+  test_stub::ClearCaptured();
+  for (const bool wide_band : {false, true})
+    for (float k1 : slopes)
+      for (float k2 : slopes)
+        for (float s : stresses)
+          for (float a : intercepts)
+            for (float m0 : moments) {
+              const float par[10] = {k1, s, 0, a, k2, 0, 0, a, 0, 0};
+              float d = -1;
+              int st = 9;
+              sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, wide_band, d, st);
+              EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+              EXPECT_TRUE(d >= 0 && std::isfinite(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+            }
 }
 
 // The steepest slope of the segments the closed form sums, of curves as
