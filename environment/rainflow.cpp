@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -334,13 +335,18 @@ void EFRFCN(const float* tp, int ntp, float* r, int& nr) {
 
 namespace {
 
-// Mean sums of S^m over the ranges in (lo, hi] (a NaN bound is open) that
-// are at least the threshold.
-double MeanSum(const float* r, int nr, float m, float above, float at_most, float threshold) {
+// The mean over the NR ranges R of the damage 1/N(S) = S^m / 10^logA of
+// those in (ABOVE, AT_MOST] that are at least the threshold: each cycle's
+// damage formed in logarithms, so that no power of a range or of 10
+// overflows apart (a range in N/m^2 to a slope of 40 would).
+double MeanSum(const float* r, int nr, float m, float loga, float above, float at_most, float threshold) {
+  const double ln10 = std::log(10.0), la = static_cast<double>(loga) * ln10;
   double sum = 0;
   for (int i = 0; i < nr; ++i) {
     const float s = r[i];
-    if (s > above && s <= at_most && s >= threshold) sum += std::pow(static_cast<double>(s), static_cast<double>(m));
+    if (!(s > above && s <= at_most && s >= threshold)) continue;
+    sum += s > 0 ? std::exp(m * std::log(static_cast<double>(s)) - la)
+                 : std::pow(static_cast<double>(s), static_cast<double>(m)) * std::exp(-la);
   }
   return sum / nr;
 }
@@ -351,18 +357,18 @@ constexpr float kAll = INFINITY;
 }  // namespace
 
 void EFDSN1(const float* r, int nr, const float* seg, double* sums) {
-  sums[0] = MeanSum(r, nr, seg[1], kNone, kAll, seg[8]);
+  sums[0] = MeanSum(r, nr, seg[1], seg[0], kNone, kAll, seg[8]);
 }
 
 void EFDSN2(const float* r, int nr, const float* seg, double* sums) {
-  sums[0] = MeanSum(r, nr, seg[1], seg[4], kAll, kNone);
-  sums[1] = MeanSum(r, nr, seg[3], kNone, seg[4], seg[8]);
+  sums[0] = MeanSum(r, nr, seg[1], seg[0], seg[4], kAll, kNone);
+  sums[1] = MeanSum(r, nr, seg[3], seg[2], kNone, seg[4], seg[8]);
 }
 
 void EFDSN3(const float* r, int nr, const float* seg, double* sums) {
-  sums[0] = MeanSum(r, nr, seg[1], seg[4], kAll, kNone);
-  sums[1] = MeanSum(r, nr, seg[3], seg[7], seg[4], kNone);
-  sums[2] = MeanSum(r, nr, seg[6], kNone, seg[7], seg[8]);
+  sums[0] = MeanSum(r, nr, seg[1], seg[0], seg[4], kAll, kNone);
+  sums[1] = MeanSum(r, nr, seg[3], seg[2], seg[7], seg[4], kNone);
+  sums[2] = MeanSum(r, nr, seg[6], seg[5], kNone, seg[7], seg[8]);
 }
 
 namespace {
@@ -413,7 +419,6 @@ void rfcdam(const float* x, int k, float dt, int kind, const float* seg, float s
     for (int i = 0; i < nr; ++i) ranges[i] = r[static_cast<std::size_t>(i)];
   for (int i = 0; i < nr; ++i) r[static_cast<std::size_t>(i)] *= scale;
   double sums[3] = {0, 0, 0};
-  const float* loga[3] = {&seg[0], &seg[2], &seg[5]};
   int nseg = 3;
   if (kind == 1) {
     EFDSN1(r.data(), nr, seg, sums);
@@ -426,8 +431,10 @@ void rfcdam(const float* x, int k, float dt, int kind, const float* seg, float s
   }
   const float rate = static_cast<float>(nr) / (static_cast<float>(k) * dt);
   double total = 0;
-  for (int s = 0; s < nseg; ++s) total += sums[s] / std::pow(10.0, static_cast<double>(*loga[s]));
-  dam = static_cast<float>(rate * total);
+  for (int s = 0; s < nseg; ++s) total += sums[s];
+  // A damage beyond the single-precision reals is held at the largest.
+  const double d = rate * total;
+  dam = d < std::numeric_limits<float>::max() ? static_cast<float>(d) : std::numeric_limits<float>::max();
 }
 
 void fd_rfcdam(const float* spec, const float* freq, int np, int seed, int n, float dt, int kind, const float* seg,

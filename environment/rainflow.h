@@ -21,7 +21,8 @@ struct Ran2State {
 // step DT with random phases from SEED, counted and summed over the
 // segments SEG of KIND, every range times SCALE. NCYC the cycles counted;
 // with COPY 1 RANGES (room for K/2 values) gets the ranges before
-// scaling. IERR 0; 1 with a message (DAM 0) when SEED is outside 1 to
+// scaling; a damage beyond the single-precision reals is the largest of
+// them. IERR 0; 1 with a message (DAM 0) when SEED is outside 1 to
 // 1571985, N outside 1 to 30, DT not positive, or the work arrays cannot
 // be had. NP <= 0 gives DAM 0. The same arguments give the same damage
 // on every call and in every thread.
@@ -61,8 +62,10 @@ void EFTURN(const float* x, int k, float* tp, int& ntp);
 // Ranges R(1..NR) of the full rainflow cycles of the turning points
 // TP(1..NTP - 1) taken as a periodic history (R has room for NTP).
 void EFRFCN(const float* tp, int ntp, float* r, int& nr);
-// Mean damage sums of the ranges R(1..NR) per segment (double, divided by
-// NR): EFDSN1 one segment, EFDSN2 two, EFDSN3 three.
+// Mean damages of the ranges R(1..NR) per segment: the sum of 1/N(S) =
+// S^m / 10^logA over the ranges of the segment, each formed in
+// logarithms, divided by NR (double): EFDSN1 one segment, EFDSN2 two,
+// EFDSN3 three.
 void EFDSN1(const float* r, int nr, const float* seg, double* sums);
 void EFDSN2(const float* r, int nr, const float* seg, double* sums);
 void EFDSN3(const float* r, int nr, const float* seg, double* sums);

@@ -129,6 +129,20 @@ class ExampleRuns : public ::testing::Test {
                      Int(F("USE.POS"), r), run, Int(F("USE.HTP"), r)});
     return v;
   }
+
+ public:
+  // The S-N curve NAME as its record holds it, in single precision.
+  static ind::SnCurve StoredCurve(const std::string& name) {
+    DataSetGuard guard(1);
+    const int rec = FindText(F("SNC.NAM"), Pad(name, 8));
+    EXPECT_GT(rec, 0) << name;
+    const std::vector<float> p = Reals(F("SNC.PAR"), rec, 10);
+    EXPECT_EQ(p.size(), 10u) << name;
+    if (p.size() < 10) return {};
+    return {p[0], p[3], p[1], p[4], p[7], p[5], p[8], p[9]};
+  }
+
+ protected:
   static std::vector<int> EnvironmentCounts(const std::string& run) {
     DataSetGuard guard(1);
     const int env = FindText(F("ENV.NAM"), Right(run, 8));

@@ -61,18 +61,26 @@ int Count(const std::string& text, const std::string& what) {
 // Curves a run cannot evaluate, as a user types them (3000 for 3.000),
 // refuse the element and the hotspot run before either is made: told with
 // the curve, the slope and the first element or hotspot, not journaled,
-// nothing stored. Curves whose damage is formed but lies beyond the reals
-// fail every element and point with an overflow.
+// nothing stored; so do curves of a slope beyond the wide-band
+// correction's fit while it is on, told with the way out. Curves whose
+// damage is formed but lies beyond the reals fail every element and point
+// with an overflow.
 TEST_F(FatigueVerdicts, SteepCurvesAreRefusedAndOverflowsFail) {
   const struct {
     std::string curve;  // the values of CREATE SN-CURVE
     const char* slope;  // the segment told; none: the runs are made
+    bool wide_band = false;
   } cases[] = {
       {"340 1E8 7 HORISONTAL-TAIL", "340.0"},
       {"3000 1E8 7 HORISONTAL-TAIL", "3000.0"},
       // A default tail, steeper than its first slope: 2 x 200 - 1.
       {"200 1E8 7 DEFAULT-TAIL", "399.0"},
       {"3 100 7 ARBITRARY-TAIL 5000 ALIGNED-WITH-SECOND", "5000.0"},
+      // With the wide-band correction on, whose factor 0.926 - 0.033 k
+      // is not positive from 28.06 on (it passed every element, 62.1
+      // without the correction, and dropped a second segment).
+      {"30 1E8 7 HORISONTAL-TAIL", "30.0", true},
+      {"3 1E8 7 ARBITRARY-TAIL 30 ALIGNED-WITH-SECOND", "30.0", true},
       // R^k / a beyond the doubles: slopes below the bound with a
       // horizontal tail above or far below the stresses (formed as 0 and
       // passed before), and an intercept of 1E-6.
@@ -83,8 +91,10 @@ TEST_F(FatigueVerdicts, SteepCurvesAreRefusedAndOverflowsFail) {
   std::string lines = kHotspot;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string k = std::to_string(i + 1);
-    lines += Part(static_cast<int>(i + 1)) + "CREATE SN-CURVE S" + k + " USER 'steep' " + cases[i].curve +
-             "\nASSIGN SN-CURVE ALL S" + k + "\n" + Runs(k) + (cases[i].slope ? "" : Prints(k));
+    const std::string correction = "DEFINE WIDE-BAND-CORRECTION ";
+    lines += Part(static_cast<int>(i + 1)) + (cases[i].wide_band ? correction + "ON\n" : "") + "CREATE SN-CURVE S" + k +
+             " USER 'steep' " + cases[i].curve + "\nASSIGN SN-CURVE ALL S" + k + "\n" + Runs(k) +
+             (cases[i].slope ? "" : Prints(k)) + (cases[i].wide_band ? correction + "OFF\n" : "");
   }
   lines += Part(static_cast<int>(std::size(cases) + 1));
   const fs::path folder = Folder("steep", example::ExampleOptions(), "EXAMPLE");
@@ -104,9 +114,20 @@ TEST_F(FatigueVerdicts, SteepCurvesAreRefusedAndOverflowsFail) {
     if (cases[i].slope) {
       const std::string told = "S-N curve S" + k + " of element 1 has a segment of slope " + cases[i].slope + ",";
       const std::string hot = "S-N curve S" + k + " of hotspot H1 has a segment of slope " + cases[i].slope + ",";
-      EXPECT_TRUE(InOrder(Flat(shown), {told.c_str(), "which the damage of a fatigue check cannot evaluate",
-                                        "must be below 340.", ("Run attempt E" + k + " failed!!.").c_str(), hot.c_str(),
-                                        ("Run attempt P" + k + " failed!!.").c_str()}));
+      const std::vector<const char*> why =
+          cases[i].wide_band
+              ? std::vector<const char*>{"which the wide-band correction cannot take",
+                                         "not positive from a slope of 28.06",
+                                         "Run with DEFINE WIDE-BAND-CORRECTION OFF, or keep the curve's slopes below "
+                                         "28.06."}
+              : std::vector<const char*>{"which the damage of a fatigue check cannot evaluate", "must be below 340."};
+      std::vector<const char*> said = {told.c_str()};
+      said.insert(said.end(), why.begin(), why.end());
+      const std::string failed_e = "Run attempt E" + k + " failed!!.", failed_p = "Run attempt P" + k + " failed!!.";
+      said.insert(said.end(), {failed_e.c_str(), hot.c_str()});
+      said.insert(said.end(), why.begin(), why.end());
+      said.push_back(failed_p.c_str());
+      EXPECT_TRUE(InOrder(Flat(shown), said)) << shown;
       EXPECT_EQ(shown.find("Performing fatigue check"), std::string::npos) << shown;
       EXPECT_EQ(journal.find("RUN FATIGUE-CHECK E" + k), std::string::npos) << journal;
       EXPECT_EQ(journal.find("RUN FATIGUE-CHECK P" + k), std::string::npos) << journal;
@@ -131,6 +152,158 @@ TEST_F(FatigueVerdicts, SteepCurvesAreRefusedAndOverflowsFail) {
         EXPECT_TRUE(std::isfinite(u.cyc) && u.cyc > 0) << u.member << " " << u.htp;
       }
   }
+}
+
+// Curves whose lower segments are steep give their own damage, in element
+// and hotspot runs: each element's usage factor as the independent
+// integral of the Rayleigh density over 1/N(S) gives it, element 4 as the
+// issue's incomplete gamma sums at 50 digits gave it (those runs printed
+// the horizontal tail's number, a "Pass" for the failing slope 120 and an
+// overflow "Fail" for a third slope of 50). At the same knee a steeper
+// lower segment never does more damage, at any element or point. Slope 28
+// is taken with the wide-band correction on.
+TEST_F(FatigueVerdicts, SteepLowerSegmentsGiveTheCurvesOwnDamage) {
+  const struct {
+    std::string curve;  // the values of CREATE SN-CURVE
+    double element4;    // its independent usage factor to the digits given; 0: none
+    double within;
+    bool wide_band = false;
+  } cases[] = {
+      {"3 1.5E8 2.3 ARBITRARY-TAIL 120 ALIGNED-WITH-SECOND", 1.1795, 1.2e-3},
+      // A third segment of 20, 50 (a slip for 5.0) and none below 6.3E7.
+      {"3 1E8 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 8 20", 0.0638, 5e-5},
+      {"3 1E8 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 8 50", 0.0607, 5e-5},
+      {"3 1E8 7 ARBITRARY-TAIL 5 HORISONTAL-TAIL 8", 0, 0},
+      // A second segment of 80, 200 and none below 1E8.
+      {"3 1E8 7 ARBITRARY-TAIL 80 ALIGNED-WITH-SECOND", 0, 0},
+      {"3 1E8 7 ARBITRARY-TAIL 200 ALIGNED-WITH-SECOND", 0.0117, 5e-5},
+      {"3 1E8 7 HORISONTAL-TAIL", 0, 0},
+      // A default tail of 79.
+      {"40 1E8 7 DEFAULT-TAIL", 0, 0},
+      // Near the wide-band correction's bound it removes nearly all damage.
+      {"28 1E8 7 HORISONTAL-TAIL", 20.26, 5e-3},
+      {"28 1E8 7 HORISONTAL-TAIL", 0.04052, 5e-6, true},
+  };
+  // Runs of the same knee, each lower segment steeper than the one before.
+  const std::vector<std::vector<size_t>> steeper = {{1, 2, 3}, {4, 5, 6}};
+  std::string lines = kHotspot;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string k = std::to_string(i + 1), correction = "DEFINE WIDE-BAND-CORRECTION ";
+    lines += Part(static_cast<int>(i + 1)) + (cases[i].wide_band ? correction + "ON\n" : "") + "CREATE SN-CURVE S" + k +
+             " USER 'steep' " + cases[i].curve + "\nASSIGN SN-CURVE ALL S" + k + "\n" + Runs(k) +
+             (cases[i].wide_band ? correction + "OFF\n" : "");
+  }
+  lines += Part(static_cast<int>(std::size(cases) + 1));
+  const example::ModelOptions o = example::ExampleOptions();
+  const fs::path folder = Folder("lower", o, "EXAMPLE");
+  const RunResult r = RunAfterClimate(folder, lines);
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* never : {"Infinity", "NaN", "Slope of SN-curve"})
+    EXPECT_EQ(r.out.find(never), std::string::npos) << never << "\n" << r.out;
+
+  Open(folder);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string k = std::to_string(i + 1), shown = PartShown(r.out, static_cast<int>(i + 1));
+    SCOPED_TRACE(cases[i].curve + (cases[i].wide_band ? " wide band" : ""));
+    EXPECT_TRUE(InOrder(shown, {("Run E" + k + " completed.").c_str(), ("Run P" + k + " completed.").c_str()}));
+    const ind::SnCurve curve = StoredCurve("S" + k);
+    const std::vector<Use> elements = Uses("E" + k);
+    ASSERT_EQ(elements.size(), 4u);
+    for (const Use& u : elements) {
+      const int e = std::stoi(u.member);
+      if (!cases[i].wide_band) {
+        const ind::Expected x = ind::Check(o, ExampleClimate(), curve, e, u.pos, 20);
+        // The engine's ln 10 of 2.3025851 on intercepts up to 1E983.
+        EXPECT_NEAR(u.rea, x.damage, 2e-5 * x.damage) << e;
+      }
+      if (e == 4 && cases[i].element4 > 0) EXPECT_NEAR(u.rea, cases[i].element4, cases[i].within);
+    }
+    // The run's tables fail the elements and points that fail.
+    const std::vector<Use> points = Uses("P" + k);
+    EXPECT_EQ(points.size(), 3u);
+    int failed = 0;
+    for (const std::vector<Use>* uses : {&elements, &points})
+      for (const Use& u : *uses) failed += u.rea > 1 ? 1 : 0;
+    EXPECT_EQ(Count(shown, "**Fail**"), failed) << shown;
+  }
+  for (const std::vector<size_t>& runs : steeper)
+    for (const char* kind : {"E", "P"})
+      for (size_t j = 1; j < runs.size(); ++j) {
+        const std::vector<Use> before = Uses(kind + std::to_string(runs[j - 1] + 1)),
+                               after = Uses(kind + std::to_string(runs[j] + 1));
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t u = 0; u < after.size(); ++u) {
+          EXPECT_EQ(after[u].htp, before[u].htp);
+          EXPECT_LE(after[u].rea, before[u].rea) << kind << runs[j] + 1 << " " << after[u].member;
+          EXPECT_GT(after[u].rea, 0.0f);
+        }
+      }
+  // The 3t/2 point of the third slope of 50.
+  for (const Use& u : Uses("P3"))
+    if (u.htp == 3) EXPECT_NEAR(u.rea, 0.0263, 0.00005);
+}
+
+// Rainflow counting takes any slope: each counted cycle's damage is formed
+// in logarithms (a second slope of 40 failed every element as an
+// overflow).
+// Element 4, the same seed: a second segment of 40 or 5000 lies between the
+// horizontal tail's usage factor and slope 30's, a steeper one never
+// above; the default curve's as before. Under rainflow the moments' cap
+// bounds no usage factor: its note tells of the cycles, and the usage
+// factor of a stress scaling of 1000 is 1E6 times that of 10 (the slope 3
+// above the knee).
+TEST_F(FatigueVerdicts, RainflowCountingTakesAnySlope) {
+  const struct {
+    std::string curve;  // none: the default curve
+    float usage;        // element 4's; 0: between the neighbours
+  } cases[] = {
+      {"", 0.25576f},
+      {"3 1E8 7 ARBITRARY-TAIL 30 ALIGNED-WITH-SECOND", 6.4690e-03f},
+      {"3 1E8 7 ARBITRARY-TAIL 40 ALIGNED-WITH-SECOND", 0},
+      {"3 1E8 7 ARBITRARY-TAIL 5000 ALIGNED-WITH-SECOND", 0},
+      {"3 1E8 7 HORISONTAL-TAIL", 4.6942e-03f},
+  };
+  const std::string constants = "DEFINE SHELL-FATIGUE-CONSTANTS ZQBC-I 20 1.0 20 1 1.5 1 1 1 1 ";
+  std::string lines = "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.25 16 12345\nSELECT ELEMENTS ONLY ELEMENT 4\n" + Part(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string k = std::to_string(i + 1);
+    if (!cases[i].curve.empty())
+      lines += "CREATE SN-CURVE S" + k + " USER 'steep' " + cases[i].curve + "\nASSIGN SN-CURVE ALL S" + k + "\n";
+    lines += "RUN FATIGUE-CHECK E" + k + " 'rainflow' ELEMENT-FATIGUE-CHECK YES\n";
+  }
+  lines += "ASSIGN SN-CURVE ALL ZQBC-I\n" + Part(2) + constants +
+           "10\nRUN FATIGUE-CHECK T10 'x' ELEMENT-FATIGUE-CHECK YES\n" + constants +
+           "1E3\nRUN FATIGUE-CHECK T1K 'x' ELEMENT-FATIGUE-CHECK YES\n" +
+           "PRINT FATIGUE-CHECK-RESULTS T1K ELEMENT WORST-USAGE-FACTOR FULL ALL\n" + Part(3);
+  const fs::path folder = Folder("rainflow", example::ExampleOptions(), "EXAMPLE");
+  const RunResult r = RunAfterClimate(folder, lines);
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string curves = PartShown(r.out, 1);
+  for (const char* never : {"Infinity", "NaN", "lower bound", "**Fail**", "The stresses of"})
+    EXPECT_EQ(curves.find(never), std::string::npos) << never << "\n" << curves;
+  const std::string note =
+      "The stresses of 8 positions, the first in element 4, exceed what the check carries (m0 and m2 capped at "
+      "1e18): their cycles are formed from the capped moments.";
+  const std::string scaled = Flat(PartShown(r.out, 2));
+  EXPECT_EQ(Count(scaled, note), 2) << scaled;  // after the run's table and in its print
+  EXPECT_EQ(scaled.find("lower bound"), std::string::npos) << scaled;
+  EXPECT_TRUE(InOrder(scaled, {"Run T10 completed.", note.c_str(), "Run T1K completed.", note.c_str()}));
+
+  Open(folder);
+  std::vector<float> usage;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::vector<Use> uses = Uses("E" + std::to_string(i + 1));
+    ASSERT_EQ(uses.size(), 1u) << cases[i].curve;
+    usage.push_back(uses[0].rea);
+    if (cases[i].usage > 0) EXPECT_NEAR(usage[i], cases[i].usage, 5e-5 * cases[i].usage) << cases[i].curve;
+  }
+  // Steeper second segments: never more, never below the horizontal tail.
+  for (size_t i = 2; i <= 4; ++i) EXPECT_LE(usage[i], usage[i - 1]) << cases[i].curve;
+  EXPECT_GT(usage[2], usage[4] * 1.1f);  // slope 40 does damage below the knee
+  const std::vector<Use> t10 = Uses("T10"), t1k = Uses("T1K");
+  ASSERT_EQ(t10.size(), 1u);
+  ASSERT_EQ(t1k.size(), 1u);
+  EXPECT_NEAR(t1k[0].rea / t10[0].rea, 1e6, 1e-3 * 1e6);
 }
 
 // The sea states' moments of a stress scaling of 1000 (a file in kPa

@@ -150,16 +150,6 @@ class RunOptions : public ExampleRuns {
       }
     }
   }
-  // The S-N curve NAME as its record holds it, in single precision.
-  static ind::SnCurve StoredCurve(const std::string& name) {
-    DataSetGuard guard(1);
-    const int rec = FindText(F("SNC.NAM"), Pad(name, 8));
-    EXPECT_GT(rec, 0) << name;
-    const std::vector<float> p = Reals(F("SNC.PAR"), rec, 10);
-    EXPECT_EQ(p.size(), 10u) << name;
-    if (p.size() < 10) return {};
-    return {p[0], p[3], p[1], p[4], p[7]};
-  }
 };
 
 // The amplitude the check takes at the example's points: of the stresses

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -298,6 +299,43 @@ TEST(Simulation, DamageIsMinersSumOverTheCountedRanges) {
   EXPECT_EQ(ncyc2, ncyc);
   fd_rfcdam(s.data(), w.data(), 4, 4712, n, 0.25f, 2, seg, 1.5f, dam2, ncyc2, 0, nullptr, ierr);
   EXPECT_NE(dam2, dam);
+}
+
+// Ranges in N/m^2 on steep segments: a slope of 40 (or 300) below a knee
+// of 1E7 whose range to that power and whose intercept lie beyond the
+// doubles; Miner's sum in long double against the damage, and one beyond
+// the single-precision reals held at the largest of them.
+TEST(Simulation, SteepSegmentsGiveMinersSumAndAnOverflowIsHeld) {
+  const std::vector<float> w = {0.3f, 0.8f, 1.2f, 2.5f}, s = {0, 4.0e12f, 2.0e12f, 0};
+  const int n = 12, k = 1 << n;
+  const float scale = 4;  // ranges about the knee
+  const struct { float m2, loga1; } cases[] = {{40, 30}, {300, 30}, {40, -300}};
+  for (const auto& c : cases) {
+    // logA2 aligned with the first segment at the knee.
+    const float knee = 1e7f, loga2 = c.loga1 + (c.m2 - 3) * 7;
+    const float seg[9] = {c.loga1, 3, loga2, c.m2, knee, 0, 0, 0, 0};
+    std::vector<float> ranges(static_cast<size_t>(k) / 2);
+    float dam = 0;
+    int ncyc = 0, ierr = 9;
+    fd_rfcdam(s.data(), w.data(), 4, 4711, n, 0.25f, 2, seg, scale, dam, ncyc, 1, ranges.data(), ierr);
+    ASSERT_EQ(ierr, 0);
+    long double miner = 0;
+    int below = 0;
+    for (int i = 0; i < ncyc; ++i) {
+      const long double r = static_cast<long double>(scale * ranges[static_cast<size_t>(i)]);
+      const bool upper = r > knee;
+      below += upper ? 0 : 1;
+      miner += std::pow(r, upper ? 3.0L : static_cast<long double>(c.m2)) /
+               std::pow(10.0L, static_cast<long double>(upper ? c.loga1 : loga2));
+    }
+    miner /= k * 0.25L;
+    ASSERT_GT(below, 10) << c.m2;
+    ASSERT_LT(below, ncyc) << c.m2;
+    if (miner < std::numeric_limits<float>::max())
+      EXPECT_NEAR(dam, static_cast<double>(miner), 1e-5 * static_cast<double>(miner)) << c.m2;
+    else
+      EXPECT_EQ(dam, std::numeric_limits<float>::max()) << c.m2;
+  }
 }
 
 TEST(Simulation, ThreadsSimulateAtOnceWithTheDamageOfTheirSeeds) {

@@ -58,14 +58,6 @@ void AddParabola(const double* x, const double* y, double scale, double* c) {
   AddTerm(x[2], y[2], x[0], x[1], scale, c);
 }
 
-// Gamma(A), kept for the curve of the last call: a check asks for the
-// same curve at every sea state of a position.
-double CompleteGamma(double a) {
-  thread_local double last_a = std::numeric_limits<double>::quiet_NaN(), last_g = 0;
-  if (a != last_a) last_a = a, last_g = DGAMMA(a);
-  return last_g;
-}
-
 }  // namespace
 
 void SFINTP(double ng, int npol, int nf, double* w, double* y, double* coef, int) {
@@ -145,6 +137,20 @@ Segments SegmentsOf(const float* par) {
   return {3, false};
 }
 
+// The report of an incomplete gamma function whose argument (IERR2 1 the
+// exponent, 2 the bound) is not positive: STATUS -1.
+void GammaFailure(int ierr2, int& status) {
+  MSGPUT("Argument in incomplete gamma function");
+  MSGPUT("is negative or zero");
+  MSGUSE(2);
+  MSGPUT("Error in gamma function IERR1=$$$");
+  MSGINT(0);
+  MSGPUT("or in incomplete gamma IERR2=$$$");
+  MSGINT(ierr2);
+  MSGUSE(2);
+  status = -1;
+}
+
 }  // namespace
 
 float SteepestSlope(const float* par) {
@@ -174,6 +180,20 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
   const float s[2] = {par[1], par[5]};
   const double lna[3] = {par[3] * 2.3025851, par[7] * 2.3025851, par[9] * 2.3025851};
   const double r = 2 * std::sqrt(2.0 * m0), lnr = std::log(r);
+  const Segments seg = SegmentsOf(par);
+  const int n = seg.n;
+  const int sloped = seg.cutoff ? n - 1 : n;
+  const auto refuse = [&](const char* why) {
+    MSGPUT(why);
+    MSGUSE(2);
+    status = -1;
+  };
+  if (!(k[sloped - 1] > 0)) return refuse("Slope of SN-curve is negative or null");
+  const float steepest = SteepestSlope(par);
+  if (!(steepest < kSteepestSlope)) return refuse("Slope of SN-curve is too large");
+  if (wide_band && !(steepest < kWideBandSlope))
+    return refuse("Slope of SN-curve is too large for wide-band correction");
+  if (n >= 2 && !(s[n - 2] > 0)) return refuse("S at intersection of SN-curve segments is negative or null");
   double lambda[3] = {1, 1, 1};
   if (wide_band) {
     double e = 0;
@@ -185,102 +205,39 @@ void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par
         lambda[j] = c + (1 - c) * std::pow(1 - e, bb);
       }
   }
-  const Segments seg = SegmentsOf(par);
-  const int n = seg.n;
-  const bool cutoff = seg.cutoff;
-  const int sloped = cutoff ? n - 1 : n;
-  if (!(k[sloped - 1] > 0)) {
-    MSGPUT("Slope of SN-curve is negative or null");
-    MSGUSE(2);
-    status = -1;
-    return;
-  }
-  if (!(SteepestSlope(par) < kSteepestSlope)) {
-    MSGPUT("Slope of SN-curve is too large");
-    MSGUSE(2);
-    status = -1;
-    return;
-  }
-  if (n >= 2 && !(s[n - 2] > 0)) {
-    MSGPUT("S at intersection of SN-curve segments is negative or null");
-    MSGUSE(2);
-    status = -1;
-    return;
-  }
-  auto e = [&](int j) { return std::exp(k[j - 1] * lnr - lna[j - 1]); };
-  auto alpha = [&](int j) { return 1 + k[j - 1] / 2.0; };
-  auto x = [&](int j) { return (s[j - 1] / r) * (s[j - 1] / r); };
-  int ierr1 = 0, ierr2 = 0;
-  auto failed = [&] {
-    if (ierr2 == 1 || ierr2 == 2) {
-      MSGPUT("Argument in incomplete gamma function");
-      MSGPUT("is negative or zero");
-      MSGUSE(2);
-    }
-    if (ierr2 >= 6) ierr1 = ierr2 - 5;
-    MSGPUT("Error in gamma function IERR1=$$$");
-    MSGINT(ierr1);
-    MSGPUT("or in incomplete gamma IERR2=$$$");
-    MSGINT(ierr2);
-    MSGUSE(2);
-    status = -1;
+  // ln x(S) = ln (S/R)^2 of a meeting stress; its argument must be positive.
+  const auto lnx = [&](int j, double& lx) {
+    lx = 2 * (std::log(static_cast<double>(s[j - 1])) - lnr);
+    return s[j - 1] > 0;
   };
-  // Gamma(A, X) in full double precision; IERR2 1 or 2 for an argument
-  // that is not positive, 3 when it underflows. False after a failure other
-  // than an underflow.
-  auto gami = [&](double a, double xx, double& g) {
-    g = 0;
-    ierr2 = !(a > 0) ? 1 : !(xx > 0) ? 2 : 0;
-    if (ierr2 != 0) return false;
-    // Gamma(A, X) falls as X^(A-1) exp(-X) only beyond X = A - 1; below
-    // it the function is near Gamma(A).
-    if (xx > a - 1 && xx - (a - 1) * std::log(xx) > 700) {
-      ierr2 = 3;
-      return true;
+  // Moments that are not numbers (from damaged stresses), or a meeting
+  // stress that is not positive, leave no argument of the gamma functions
+  // defined.
+  if (!std::isfinite(r) || !std::isfinite(m2)) return GammaFailure(2, status);
+  // Segment j takes the stress ranges from S_j (0 for a lowest one that
+  // reaches zero range) to S_(j-1) (none above segment 1): its share is
+  // E_j lambda_j times the integral of t^(alpha_j - 1) e^-t between their
+  // x, each formed in logarithms on its own (never a difference of gamma
+  // values, which for a steep slope cancel to nothing), so that neither a
+  // share nor E_j overflows apart.
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  double sum = 0;
+  for (int j = 1; j <= sloped; ++j) {
+    double lo = kNone, hi = -kNone;
+    if (j < n || seg.cutoff) {
+      if (!lnx(j, lo)) return GammaFailure(2, status);
     }
-    g = DGAMIC(a, xx);
-    if (g == 0) ierr2 = 3;
-    return true;
-  };
-  // Moments that are not numbers (from damaged stresses) leave no argument
-  // of the gamma functions defined.
-  if (!std::isfinite(r) || !std::isfinite(m2)) {
-    ierr2 = 2;
-    return failed();
-  }
-  double sum = 0, g = 0, gi = 0;
-  // A segment adds E G lambda. G is not negative, but a difference of two
-  // values may round below 0; a segment whose G vanishes adds nothing, even
-  // where E overflows; the wide-band factor of a slope beyond its fitted
-  // range can fall below 0, which would remove damage.
-  auto add = [&](int j, double gj) {
-    if (gj > 0 && lambda[j - 1] > 0) sum += gj * e(j) * lambda[j - 1];
-  };
-  bool complete = false;
-  if (!cutoff) {
-    g = CompleteGamma(alpha(n));
-    if (n == 1) {
-      add(1, g);
-      complete = true;
-    } else {
-      if (!gami(alpha(n), x(n - 1), gi)) return failed();
-      add(n, g - gi);
-      complete = ierr2 == 3;
-    }
-  }
-  if (!complete) {
-    for (int j = 2; j <= n - 1 && (!cutoff || j <= sloped); ++j) {
-      double lo = 0, hi = 0;
-      if (!gami(alpha(j), x(j), lo) || !gami(alpha(j), x(j - 1), hi)) return failed();
-      add(j, lo - hi);
-    }
-    if (!gami(alpha(1), x(1), gi)) return failed();
-    add(1, gi);
+    if (j > 1 && !lnx(j - 1, hi)) return GammaFailure(2, status);
+    if (!(lo < hi)) continue;
+    const double share = std::exp(num::LogGammaIntegral(1 + k[j - 1] / 2.0, lo, hi) + k[j - 1] * lnr - lna[j - 1]);
+    // A share too small for the doubles is lost: the damage is that of the
+    // others.
+    if (share == 0) status = 1;
+    sum += share * lambda[j - 1];
   }
   // Without zero crossings no range does damage, however large the sum.
   const double rate = std::sqrt(static_cast<double>(m2) / m0) * 0.15915494309189535 * t;
   damage = rate > 0 ? DamageOf(rate * sum) : 0.0f;
-  if (ierr2 == 3) status = 1;
 }
 
 }  // namespace sf

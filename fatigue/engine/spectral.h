@@ -26,13 +26,21 @@ void SFSPCL(double& res, int m, int momt, int npol, int nf, double k, const doub
 
 namespace sf {
 // Narrow-band damage of SFDAMD with the wide-band correction WIDE_BAND. A
-// damage beyond the single-precision reals is kDamageOverflow.
+// damage beyond the single-precision reals is kDamageOverflow. Each
+// segment's share is formed in logarithms from the integral of the gamma
+// function's integrand between its two meeting stresses, for any slope
+// below kSteepestSlope (kWideBandSlope with WIDE_BAND; a steeper one is
+// refused, status -1).
 void NarrowBandDamage(float life, float m0, float m2, float m4, const float* par, bool wide_band, float& damage,
                       int& status);
 
 // The slopes the closed form evaluates lie below this: Gamma(1 + k/2) of a
 // slope beyond about 341 overflows the doubles.
 inline constexpr float kSteepestSlope = 340;
+// The wide-band correction c + (1 - c)(1 - eps)^b with c = 0.926 - 0.033 k
+// holds for slopes below this only: from it on, c is not positive and the
+// factor would remove damage (to none at a wide band).
+inline constexpr double kWideBandSlope = 0.926 / 0.033;
 // The steepest slope among the segments of the S-N record PAR that the
 // closed form sums (a slope that is not a number counts as infinite); 0
 // when none is above 0.

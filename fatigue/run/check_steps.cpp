@@ -95,7 +95,37 @@ int ElementMember(const std::string& element) {
   return member != -1 ? member : FindText(F("MEM.NAM"), FPadded(element, 8));
 }
 
-bool CurvesEvaluated(bool hotspots) {
+HotspotPoints::HotspotPoints() { DAGEIA("VERGOL ELEMENTS", 200, 1, count_, types_, status_); }
+
+bool HotspotPoints::Checked(int member) const {
+  if (member == -1) return false;
+  const int type = Int(F("MEM.TYP"), member);
+  return type >= 1 && type <= std::min(count_, 200) && types_[type - 1] == type;
+}
+
+bool HotspotPoints::Next(HotspotPoint& at) const {
+  DataSetGuard guard(2);
+  const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
+  if (at.record == -1 || at.index == 1) {
+    int r = nme.ok ? at.record : -1;
+    do {
+      r = nme.ok ? sf::Next(nme, r) : -1;
+    } while (r > 0 && Text(sta, r, 12) == "INACTIVE    ");
+    at = HotspotPoint();
+    if (r <= 0) return false;
+    at.record = r;
+    at.index = 2;
+  } else {
+    at.index = at.index == 2 ? 3 : 1;
+  }
+  static constexpr const char* kElement[] = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+  at.element = Text(F(kElement[at.index - 1]), at.record, 12);
+  at.member = ElementMember(at.element);
+  at.checked = Checked(at.member);
+  return true;
+}
+
+bool CurvesEvaluated(bool hotspots, bool wide_band) {
   if (IntSetting("RAINFLOW OPTION") != 0) return true;
   DataSetGuard guard(2);
   std::map<std::string, float> steepest;
@@ -110,7 +140,8 @@ bool CurvesEvaluated(bool hotspots) {
       par.resize(10, 0.0f);
       at->second = SteepestSlope(par.data());
     }
-    if (at->second < kSteepestSlope) return true;
+    const bool beyond = !(at->second < kSteepestSlope);
+    if (!beyond && !(wide_band && !(at->second < kWideBandSlope))) return true;
     MSGPUT("S-N curve");
     MSGATX(1, FTrimBoth(name));
     MSGATX(1, "of");
@@ -118,10 +149,20 @@ bool CurvesEvaluated(bool hotspots) {
     MSGATX(1, "has a segment of slope");
     MSGARE(1, at->second, "Pretty", 0);
     MSGATX(0, ",");
-    MSGATX(1, "which the damage of a fatigue check cannot evaluate: its slopes");
-    MSGATX(1, "must be below");
-    MSGATX(1, std::to_string(static_cast<int>(kSteepestSlope)));
-    MSGATX(0, ".");
+    if (beyond) {
+      MSGATX(1, "which the damage of a fatigue check cannot evaluate: its slopes");
+      MSGATX(1, "must be below");
+      MSGATX(1, std::to_string(static_cast<int>(kSteepestSlope)));
+      MSGATX(0, ".");
+    } else {
+      char bound[16];
+      const auto end = std::to_chars(bound, bound + sizeof bound, kWideBandSlope, std::chars_format::fixed, 2).ptr;
+      const std::string below(bound, end);
+      MSGATX(1, "which the wide-band correction cannot take: its factor 0.926 -");
+      MSGATX(1, "0.033 k is not positive from a slope of " + below + " and would remove the");
+      MSGATX(1, "damage. Run with DEFINE WIDE-BAND-CORRECTION OFF, or keep the");
+      MSGATX(1, "curve's slopes below " + below + ".");
+    }
     MSGUSE(2);
     return false;
   };
@@ -138,20 +179,10 @@ bool CurvesEvaluated(bool hotspots) {
     FSMEND();
     return ok;
   }
-  int enabled[200] = {}, nenabled = 0, st = 0;
-  DAGEIA("VERGOL ELEMENTS", 200, 1, nenabled, enabled, st);
-  const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
-  if (!nme.ok) return true;
-  for (int r = Next(nme, -1); r > 0; r = Next(nme, r)) {
-    if (Text(sta, r, 12) != "ACTIVE      ") continue;
-    for (const char* point : {"HOT.ELI", "HOT.ELJ", "HOT.ELH"}) {
-      const int member = ElementMember(Text(F(point), r, 12));
-      if (member == -1) continue;
-      const int type = Int(F("MEM.TYP"), member);
-      if (type < 1 || type > std::min(nenabled, 200) || enabled[type - 1] != type) continue;
-      if (!evaluated(member, "hotspot " + std::string(FTrimBoth(Text(nme, r, 12))))) return false;
-    }
-  }
+  const HotspotPoints points;
+  for (HotspotPoint at; points.Next(at);)
+    if (at.checked && !evaluated(at.member, "hotspot " + std::string(FTrimBoth(Text(F("HOT.NME"), at.record, 12)))))
+      return false;
   return true;
 }
 
@@ -164,14 +195,17 @@ void CapTally::Add(const Run& run, int npos, std::string_view object) {
   }
 }
 
-std::string CapTally::Note(bool hotspots) const {
+std::string CapTally::Note(bool hotspots, bool rainflow) const {
   if (positions == 0) return "";
   const bool one = positions == 1;
   const std::string noun = hotspots ? (one ? "point" : "points") : (one ? "position" : "positions");
   const std::string which = moments == (kCappedM0 | kCappedM2) ? "m0 and m2" : moments == kCappedM2 ? "m2" : "m0";
   return "The stresses of " + std::to_string(positions) + " " + noun + (one ? ", " : ", the first ") +
-         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which +
-         " capped at 1e18): " + (one ? "its usage factor is a lower bound." : "their usage factors are lower bounds.");
+         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which + " capped at 1e18): " +
+         (rainflow ? (one ? "its cycles are formed from the capped moments."
+                          : "their cycles are formed from the capped moments.")
+          : one    ? "its usage factor is a lower bound."
+                   : "their usage factors are lower bounds.");
 }
 
 DriverState& D() {
@@ -285,6 +319,7 @@ DriverSettings ReadDriverSettings(const Run& run) {
   d.points = TextSetting("FATIGUE CHECK POINTS", 12);
   d.life = RealSetting("FATIGUE LIFE");
   d.elements = IntSetting("ELEMENTS SO FAR");
+  d.rainflow = IntSetting("RAINFLOW OPTION") != 0;
   int n = 0, st = 0;
   DAGERA("SHELL SCF", 24, 1, n, d.shell, st);
   d.unit = RealSetting("UNIT LEN FACTOR");

@@ -50,6 +50,7 @@ struct DriverSettings {
   std::string points;
   float life = 0, unit = 1;
   int elements = 0;
+  bool rainflow = false;  // the damage counted by rainflow
   float shell[24] = {};
 };
 DriverSettings ReadDriverSettings(const Run& run);
@@ -60,12 +61,39 @@ int BeginCheck(const Run& run, DriverSettings& s);
 // The member of the element named ELEMENT (12 characters), -1 when none.
 int ElementMember(const std::string& element);
 
+// A point of a hotspot run: the hotspot's HOT record, which point (2 the
+// t/2 point, 3 the 3t/2 point, 1 the hotspot itself), its element (12
+// characters) and that element's member (-1 when the model lacks it), and
+// whether the run checks it (its element in the model and of a type
+// checked).
+struct HotspotPoint {
+  int record = -1, index = 1, member = -1;
+  std::string element;
+  bool checked = false;
+};
+// The points a hotspot run walks, in its order: of each hotspot that is
+// not inactive its t/2 point, its 3t/2 point, then the hotspot.
+class HotspotPoints {
+ public:
+  // Reads the element types a run checks.
+  HotspotPoints();
+  // AT becomes the point after it (a record of -1 starts the walk); false
+  // at the walk's end.
+  bool Next(HotspotPoint& at) const;
+
+ private:
+  bool Checked(int member) const;
+  int types_[200] = {}, count_ = 0, status_ = 0;
+};
+
 // Whether the closed-form damage evaluates every segment of the S-N curves
 // of what a run checks: the elements of the current selection, or the
-// points of the active hotspots (HOTSPOTS) whose element is of a type
-// checked. The first object whose curve holds a steeper segment is told,
-// with the curve and the slope. A run that counts rainflow takes any slope.
-bool CurvesEvaluated(bool hotspots);
+// points a hotspot run checks (HOTSPOTS). Every slope must lie below
+// kSteepestSlope, and with the wide-band correction (WIDE_BAND) below
+// kWideBandSlope. The first object whose curve holds a steeper segment is
+// told, with the curve, the slope and the way out. A run that counts
+// rainflow takes any slope.
+bool CurvesEvaluated(bool hotspots, bool wide_band);
 
 // The stress concentration factors (axial, bending, shear) of member
 // IAREC: MEM.KFC, or entries 7, 13 and 19 of "SHELL SCF" (SHELL) when none
@@ -96,8 +124,9 @@ struct CapTally {
   void Add(const Run& run, int npos, std::string_view object);
   // The note that the run's usage factors carry (its positions called
   // points in a hotspot run, HOTSPOTS); empty when no position reached
-  // the cap.
-  std::string Note(bool hotspots) const;
+  // the cap. Counted by rainflow (RAINFLOW) the damage does not take the
+  // moments: the note tells of the cycles, which do.
+  std::string Note(bool hotspots, bool rainflow) const;
 };
 
 // The usage-factor values of a checked element or hotspot point NAME of

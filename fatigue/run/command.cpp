@@ -195,7 +195,7 @@ bool Accept(char (&name)[8], int& status) {
     p.save_results = yes("SavResEle");
   }
   // A damage the check cannot form would read as none.
-  if (!sf::drive::CurvesEvaluated(p.check_kind == "HOTSPOT ")) {
+  if (!sf::drive::CurvesEvaluated(p.check_kind == "HOTSPOT ", p.wide_band_correction)) {
     status = 1;
     return false;
   }

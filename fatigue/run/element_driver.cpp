@@ -281,7 +281,7 @@ int ElementDriver(const Run& run) {
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  KeepRunNote(p.run_record, t.cap.Note(false));
+  KeepRunNote(p.run_record, t.cap.Note(false, s.rainflow));
   if (SFHUSE("MEMBER", p.run_record, t.run_max, D().sea_max) != 0) {
     cleanup();
     return 1;

@@ -31,71 +31,22 @@ using namespace drive;
 
 namespace {
 
-// The next point of the walk over the hotspots that are not inactive: t/2,
-// 3t/2, then the hotspot itself. MEMBER -1 starts a walk and is -1 at its
-// end. STATUS -1 when no hotspot exists or none is active.
-struct Walk {
-  int rec = -1;  // the walk's HOT record
-};
-Walk& W() {
-  static Walk w;
-  return w;
-}
-
-void NextHotspotPoint(RunParameters& p, int& member, std::string& hot_name, int& hot_record, int& number, int& status) {
+// Whether a hotspot run has hotspots to check: told when none exists or
+// none is active.
+bool HotspotsToCheck() {
   DataSetGuard guard(2);
   const Fld nme = F("HOT.NME"), sta = F("HOT.STA");
-  if (!nme.ok || Count(nme) == 0) {
-    MSGPUT(" ");
-    MSGUSE(0);
-    MSGPUT("Cannot Execute Hotspot Fatigue Check.");
-    MSGATX(1, "NO Hotpots are present!!!");
-    MSGUSE(1);
-    status = -1;
-    return;
-  }
-  if (member == -1) {
-    int active = 0;
+  int active = 0;
+  if (nme.ok)
     for (int r = Next(nme, -1); r > 0; r = Next(nme, r))
       if (Text(sta, r, 12) == "ACTIVE      ") ++active;
-    if (active == 0) {
-      MSGPUT(" ");
-      MSGUSE(0);
-      MSGPUT("Cannot Execute Hotspot Fatigue Check.");
-      MSGATX(1, "NO Hotpots are active!!!");
-      MSGUSE(1);
-      status = -1;
-      return;
-    }
-    W().rec = -1;
-  }
-  ++p.point_index;
-  std::string element;
-  if (p.point_index == 2) {
-    int r = W().rec;
-    do {
-      r = Next(nme, r);
-    } while (r > 0 && Text(sta, r, 12) == "INACTIVE    ");
-    if (r <= 0) {
-      W().rec = -1;
-      member = hot_record = -1;
-      p.point_index = 1;
-      number = 0;
-      return;
-    }
-    W().rec = hot_record = r;
-    ++number;
-    element = Text(F("HOT.ELI"), r, 12);
-  } else if (p.point_index == 3) {
-    element = Text(F("HOT.ELJ"), W().rec, 12);
-  } else {
-    p.point_index = 1;
-    element = Text(F("HOT.ELH"), W().rec, 12);
-  }
-  hot_record = W().rec;
-  hot_name = Text(nme, W().rec, 12);
-  p.check_object_name.set(element);
-  member = ElementMember(element);
+  if (active > 0) return true;
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT("Cannot Execute Hotspot Fatigue Check.");
+  MSGATX(1, !nme.ok || Count(nme) == 0 ? "NO Hotpots are present!!!" : "NO Hotpots are active!!!");
+  MSGUSE(1);
+  return false;
 }
 
 // The K-factors of the element that holds hotspot HOT_RECORD into F; not
@@ -113,11 +64,13 @@ void HotspotFactors(int hot_record, const DriverSettings& s, CheckOptions::HotFa
 
 namespace {
 
-// The walk over the hotspots' points as far as read: its member, the
-// hotspots and points begun, the element types checked.
+// The walk over the hotspots' points as far as read: the point reached,
+// whether the walk has begun, the hotspots and points begun.
 struct HotspotWalk {
-  int member = -1, number = 0, started = 0;
-  int enabled[200] = {}, nenabled = 0;
+  HotspotPoints points;
+  HotspotPoint at;
+  bool begun = false;
+  int number = 0, started = 0;
 };
 
 // What naming the next point found: a point to check, the walk's end, or
@@ -147,30 +100,39 @@ struct PointJob {
 // Names the next point of the walk whose element is in the model and of a
 // type checked, reporting the points skipped.
 Named NamePoint(RunParameters& p, HotspotWalk& k, PointJob& j) {
+  if (!k.begun) {
+    if (!HotspotsToCheck()) return Named::kNone;
+    k.begun = true;
+  }
   for (;;) {
+    if (!k.points.Next(k.at)) {
+      p.point_index = 1;
+      return Named::kEnd;
+    }
+    p.point_index = k.at.index;
+    if (k.at.index == 2) ++k.number;
     std::string hot_name;
-    int hot_record = -1, wst = 0;
-    NextHotspotPoint(p, k.member, hot_name, hot_record, k.number, wst);
-    if (wst < 0) return Named::kNone;
-    if (k.member == -1) {
+    {
+      DataSetGuard guard(2);
+      hot_name = Text(F("HOT.NME"), k.at.record, 12);
+    }
+    if (k.at.member == -1) {
       // A point whose element is missing is skipped; the walk goes on.
-      if (hot_record == -1) return Named::kEnd;
+      p.check_object_name.set(k.at.element);
       MSGPUT("Element");
-      MSGATX(1, FTrimBoth(p.check_object_name.view()));
+      MSGATX(1, FTrimBoth(k.at.element));
       MSGATX(1, "of hotspot");
       MSGATX(1, FTrimBoth(hot_name));
       MSGATX(1, "is not in the model; the point is skipped.");
       MSGUSE(1);
-      k.member = 0;
       continue;
     }
-    p.check_object_record = hot_record;
+    p.check_object_record = k.at.record;
     p.check_object_name.set(FTrimBoth(hot_name));
     p.check_object_number = p.point_index;
-    const int type = Int(F("MEM.TYP"), k.member);
-    if (type < 1 || type > k.nenabled || k.enabled[type - 1] != type) continue;
-    j.member = k.member;
-    j.hot_record = hot_record;
+    if (!k.at.checked) continue;
+    j.member = k.at.member;
+    j.hot_record = k.at.record;
     j.hot_name = hot_name;
     j.number = k.number;
     j.point_index = p.point_index;
@@ -360,7 +322,6 @@ int HotspotDriver(const Run& run) {
   int st = BeginCheck(run, s);
   if (st != 0) return st;
   HotspotWalk k;
-  DAGEIA("VERGOL ELEMENTS", 200, 1, k.nenabled, k.enabled, st);
   p.point_index = 1;
   p.run_phase.set("ANA");
   FSMEND();
@@ -379,7 +340,7 @@ int HotspotDriver(const Run& run) {
   MSGPUT(" ");
   MSGPUT("Fatigue check completed - Sorting Results.......: Please Wait");
   MSGUSE(0);
-  KeepRunNote(p.run_record, t.cap.Note(true));
+  KeepRunNote(p.run_record, t.cap.Note(true, s.rainflow));
   if (SFHUSE("HOTSPOTS", p.run_record, t.run_max, D().sea_max) != 0) {
     FSMEND();
     return 1;

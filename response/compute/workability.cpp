@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,7 +233,7 @@ void DAMGAM(float x, float b, float n, const float* par, const char* opt, int op
   const double m0 = par[0], s0 = par[1], loga0 = par[3], m1 = par[4], loga1 = par[7];
   const double lx = std::log(static_cast<double>(x)), ln10 = std::log(10.0);
   const double z = std::pow(s0 / x, static_cast<double>(b));
-  const double k0 = std::exp(m0 * lx - loga0 * ln10);
+  const double lz = static_cast<double>(b) * (std::log(std::abs(s0)) - lx);
   // Each segment's gamma functions in a trial of their own: a slope the
   // family cannot evaluate forms no damage.
   const auto segment = [&](int code, const auto& gammas, double& g) {
@@ -248,13 +249,19 @@ void DAMGAM(float x, float b, float n, const float* par, const char* opt, int op
   if (!segment(
           2, [&] { return DGAMIC(1.0 + m0 / b, one ? 0.0 : z); }, g0))
     return;
-  double d = k0 * g0;
+  // Each share X^m / A G formed in logarithms, so that neither overflows
+  // apart.
+  double d = g0 == 0 ? 0.0 : std::copysign(std::exp(m0 * lx - loga0 * ln10 + std::log(std::abs(g0))), g0);
   if (!one && !(t1 == "Hor" && a2)) {
-    double g1 = 0.0;
-    if (!segment(
-            3, [&] { return DGAMIC(1.0 + m1 / b, 0.0) - DGAMIC(1.0 + m1 / b, z); }, g1))
-      return;
-    d += std::exp(m1 * lx - loga1 * ln10) * g1;
+    // The lower function Gamma(a) - Gamma(a, z) formed directly: for a
+    // steep slope the two are near each other and their difference keeps
+    // no digit.
+    const double a = 1.0 + m1 / b, lg1 = num::LogGammaIntegral(a, -std::numeric_limits<double>::infinity(), lz);
+    if (std::isnan(lg1) || lg1 == std::numeric_limits<double>::infinity()) {
+      if (report != nullptr) *report = "its lower incomplete gamma function has no finite value";
+      return void(ierr = 3);
+    }
+    d += std::exp(m1 * lx - loga1 * ln10 + lg1);
   }
   damage = static_cast<float>(n * d);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "fatigue/core/wave_environment.h"
@@ -130,6 +131,16 @@ TEST(NarrowBandDamage, CurvesOfOneTwoAndThreeSlopes) {
       // curve stores it: no second intersection, the slope of the second.
       {{3, 50, 0, 12.0f, 5, 0, 0, 15.39794001f, 5, 0}, 0.2034937314, 0},
       {{3, 50, 0, 12.0f, 0, 0, 0, 0, 0, 0}, 0.08534394496, 0},
+      // Steep segments below a knee of 50 (intercepts aligned at the
+      // knees): their shares are integrals far below the gamma function
+      // of their slopes (a difference of gamma values kept no digit of
+      // them). The values are the incomplete gamma sums at 90 digits.
+      {{3, 50, 0, 12.0f, 120, 0, 0, 210.77949f, 120, 0}, 8.8318025455e-02, 0},
+      {{3, 50, 0, 12.0f, 339, 0, 0, 582.85392f, 339, 0}, 8.6373108970e-02, 0},
+      // A third segment of 50 below 20; a middle segment of 200 from 20 to
+      // 50 above a third of 250.
+      {{3, 50, 0, 12.0f, 5, 20, 0, 15.39794001f, 50, 73.94429f}, 2.0239731765e-01, 0},
+      {{3, 50, 0, 12.0f, 200, 20, 0, 346.69709f, 250, 411.74859f}, 8.7103658143e-02, 0},
   };
   for (const Case& c : cases) {
     float d = -1;
@@ -183,6 +194,26 @@ TEST(NarrowBandDamage, RefusalsWideBandAndUnderflow) {
   sf::NarrowBandDamage(20, 100, 1, 0.02f, one, true, dw, st);
   const double eps = std::sqrt(1 - 1.0 / (100 * 0.02)), a = 0.926 - 0.033 * 3, b = 1.587 * 3 - 2.323;
   EXPECT_NEAR(dw / dn, a + (1 - a) * std::pow(1 - eps, b), 1e-6);
+  // From a slope of 0.926 / 0.033 on the correction's constant is not
+  // positive: refused with it on, taken with it off; just below, the
+  // formula stands.
+  for (const float k : {28.0607f, 30.0f, 200.0f}) {
+    test_stub::ClearCaptured();
+    const float steep[10] = {3, 50, 0, 12.0f, k, 0, 0, 12.0f + (k - 3) * 1.69897f, k, 0};
+    sf::NarrowBandDamage(20, 100, 1, 0.02f, steep, true, d, st);
+    EXPECT_EQ(st, -1) << k;
+    EXPECT_EQ(d, 0) << k;
+    EXPECT_TRUE(test_stub::Captured("Slope of SN-curve is too large for wide-band correction")) << k;
+    sf::NarrowBandDamage(20, 100, 1, 0.02f, steep, false, d, st);
+    EXPECT_EQ(st, 0) << k;
+    EXPECT_GT(d, 0) << k;
+  }
+  const float k28[10] = {28.06f, 0, 0, 60.0f, 0, 0, 0, 0, 0, 0};
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, k28, false, dn, st);
+  sf::NarrowBandDamage(20, 100, 1, 0.02f, k28, true, dw, st);
+  const double a28 = 0.926 - 0.033 * 28.06f, b28 = 1.587 * 28.06f - 2.323;
+  EXPECT_GT(a28, 0);
+  EXPECT_NEAR(dw / dn, a28 + (1 - a28) * std::pow(1 - eps, b28), 1e-6);
   // The lowest segment's incomplete gamma underflows: status 1, the damage of
   // the lowest segment alone.
   const float far[10] = {3, 1e6f, 0, 12.0f, 5, 0, 0, 15.39794001f, 0, 0};
@@ -191,6 +222,31 @@ TEST(NarrowBandDamage, RefusalsWideBandAndUnderflow) {
   const double r = 2 * std::sqrt(200.0);
   EXPECT_NEAR(d, 0.1 / (2 * M_PI) * 20 * 3.1536e7 * DGAMMA(3.5) * std::pow(r, 5) / std::pow(10.0, 15.39794001),
               1e-5 * d);
+}
+
+// At the same knee and the same damage above it, a steeper segment below
+// the knee never does more damage: each range below it does less, whatever
+// the knee's place against the Rayleigh scale (28.3 here).
+TEST(NarrowBandDamage, SteeperLowerSegmentsNeverDoMoreDamage) {
+  for (const float knee : {5.0f, 28.3f, 50.0f, 120.0f})
+    for (const bool third : {false, true}) {
+      float before = std::numeric_limits<float>::infinity();
+      for (float k = 5; k < sf::kSteepestSlope; k += 2) {
+        // Slope 3 above the knee; with THIRD a segment of 5 down to half
+        // the knee, then K.
+        const float lk = std::log10(knee), half = knee / 2, lh = std::log10(half);
+        const float la2 = 12.0f + ((third ? 5 : k) - 3) * lk;
+        const float par[10] = {
+            3, knee, 0, 12.0f, third ? 5 : k, third ? half : 0, 0, la2, k, third ? la2 + (k - 5) * lh : 0};
+        float d = -1;
+        int st = 9;
+        sf::NarrowBandDamage(20, 100, 1, 0.02f, par, false, d, st);
+        ASSERT_TRUE(st == 0 || st == 1) << knee << " " << k;
+        EXPECT_LE(d, before * (1 + 1e-6f)) << knee << " " << third << " " << k;
+        EXPECT_GT(d, 0) << knee << " " << k;
+        before = d;
+      }
+    }
 }
 
 TEST(NarrowBandDamage, MomentsThatAreNotNumbersGiveTheGammaReport) {
@@ -222,18 +278,20 @@ TEST(NarrowBandDamage, ExtremeFiniteValuesNeverStop) {
   // overflow), or a refusal, never a stop.
   const float slopes[] = {1e-6f, 3, 339}, stresses[] = {1e-38f, 1, 3e38f}, intercepts[] = {-3e38f, 12, 3e38f};
   const float moments[] = {1e-5f, 1e18f, 3e38f};
-  for (float k1 : slopes)
-    for (float k2 : slopes)
-      for (float s : stresses)
-        for (float a : intercepts)
-          for (float m0 : moments) {
-            const float par[10] = {k1, s, 0, a, k2, 0, 0, a, 0, 0};
-            float d = -1;
-            int st = 9;
-            sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, true, d, st);
-            EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
-            EXPECT_TRUE(d >= 0 && std::isfinite(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
-          }
+  test_stub::ClearCaptured();
+  for (const bool wide_band : {false, true})
+    for (float k1 : slopes)
+      for (float k2 : slopes)
+        for (float s : stresses)
+          for (float a : intercepts)
+            for (float m0 : moments) {
+              const float par[10] = {k1, s, 0, a, k2, 0, 0, a, 0, 0};
+              float d = -1;
+              int st = 9;
+              sf::NarrowBandDamage(20, m0, m0 / 100, m0 / 1e4f, par, wide_band, d, st);
+              EXPECT_TRUE(st == -1 || st == 0 || st == 1) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+              EXPECT_TRUE(d >= 0 && std::isfinite(d)) << k1 << " " << k2 << " " << s << " " << a << " " << m0;
+            }
 }
 
 // The steepest slope of the segments the closed form sums, of curves as

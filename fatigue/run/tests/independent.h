@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -216,26 +217,42 @@ inline std::vector<double> SpreadingWeights(const std::vector<double>& angles, d
   return w;
 }
 
-// An S-N curve of one or two segments: N = 10^loga1 S^-m1 for stress
-// ranges above S1, 10^loga2 S^-m2 below (m2 0: one segment).
+// An S-N curve of one to three segments: N = 10^loga1 S^-m1 for stress
+// ranges above S1, 10^loga2 S^-m2 from S2 to S1, 10^loga3 S^-m3 below S2.
+// m2 0: one segment, cut off at S1 when S1 is given; m3 0: two, the second
+// cut off at S2 when S2 is given (no damage below a cut-off).
 struct SnCurve {
-  double m1, loga1, s1 = 0, m2 = 0, loga2 = 0;
+  double m1, loga1, s1 = 0, m2 = 0, loga2 = 0, s2 = 0, m3 = 0, loga3 = 0;
 };
 
 // The expected damage of one stress cycle whose ranges follow the
-// Rayleigh distribution of a narrow-band response of variance M0.
+// Rayleigh distribution of a narrow-band response of variance M0: the
+// density times 1/N(S) formed in logarithms (a steep slope's S^m and 10^a
+// lie beyond the doubles), integrated over each segment's ranges up to far
+// beyond the peak of its integrand.
 inline double DamagePerCycle(double m0, const SnCurve& c) {
   const double s = std::sqrt(m0);
   const auto f = [&](double r, double m, double loga) {
-    return r / (4 * m0) * std::exp(-r * r / (8 * m0)) * std::pow(r, m) * std::pow(10.0, -loga);
+    return std::exp(std::log(r / (4 * m0)) - r * r / (8 * m0) + m * std::log(r) - loga * std::log(10.0));
   };
-  const double end = 40 * s;
-  if (c.m2 == 0 || c.s1 >= end) {
-    const SnCurve one = c.m2 == 0 ? c : SnCurve{c.m2, c.loga2};
-    return Quadrature().Integrate([&](double r) { return f(r, one.m1, one.loga1); }, 0, end, 64);
+  struct Segment {
+    double m, loga, lo, hi;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<Segment> segments;
+  if (c.m2 == 0) {
+    segments = {{c.m1, c.loga1, c.s1, inf}};
+  } else if (c.m3 == 0 || c.s2 == 0) {
+    segments = {{c.m1, c.loga1, c.s1, inf}, {c.m2, c.loga2, c.m3 == 0 ? c.s2 : 0, c.s1}};
+  } else {
+    segments = {{c.m1, c.loga1, c.s1, inf}, {c.m2, c.loga2, c.s2, c.s1}, {c.m3, c.loga3, 0, c.s2}};
   }
-  return Quadrature().Integrate([&](double r) { return f(r, c.m2, c.loga2); }, 0, c.s1, 64) +
-         Quadrature().Integrate([&](double r) { return f(r, c.m1, c.loga1); }, c.s1, std::max(end, 2 * c.s1), 64);
+  double sum = 0;
+  for (const Segment& g : segments) {
+    const double end = std::min(g.hi, (40 + 2 * std::sqrt(g.m + 1)) * s);
+    if (g.lo < end) sum += Quadrature().Integrate([&](double r) { return f(r, g.m, g.loga); }, g.lo, end, 64);
+  }
+  return sum;
 }
 
 // One cell of a scatter diagram with the Pierson-Moskowitz spectrum.

@@ -374,6 +374,19 @@ TEST_F(Fatigue, DamageInClosedFormOverTheTailOptions) {
     EXPECT_EQ(ierr, c.ierr) << c.o1;
     EXPECT_NEAR(d, c.damage, 1e-6 * c.damage) << c.o1 << " / " << c.o2;
   }
+  // A lower slope of 40 whose segment starts at the Rayleigh scale: its
+  // share Gamma(21) - Gamma(21, 1) is 0.0176 of Gamma(21) = 2.4E18, whose
+  // doubles differ by 512. The value: the incomplete gamma functions' series
+  // at 90 digits.
+  {
+    const float lower40[10] = {3.0f, 50.0f, 7.0f, 12.0f, 40.0f, 0.0f, 0.0f, 74.8618927f, 0.0f, 0.0f};
+    const std::string opt = Pad("Arbitrary tail", 20) + Pad("Aligned with second", 20);
+    float d = -1;
+    int ierr = 9;
+    DAMGAM(50.0f, 2.0f, n, lower40, opt.data(), 20, d, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(d, 1.433941440341e-08, 1e-6 * 1.433941440341e-08);
+  }
   // A slope the gamma functions cannot evaluate (3000 typed for 3.000, the
   // range at the knee 37.4 times the scale) forms no damage and says why;
   // the program goes on.
