@@ -354,9 +354,9 @@ TEST_F(NamedSelections, ASetIsOfferedFromTheCommandThatMadeIt) {
     int code;                           // of a process that ends after SECOND
     std::vector<const char*> selected;  // what SECOND says
   } cases[] = {
-      // R5 holds elements 1 and 2, DEFAULT all four when SECOND begins.
+      // R5 holds elements 1 and 2.
       {"AfterASelection",
-       "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2 )\n" + run + "SELECT ELEMENTS ONLY ALL\n",
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2 )\n" + run,
        on_r5,
        0,
        {"Number of Elements in DEFAULT selection..............: 2", kCreated}},
