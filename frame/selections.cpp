@@ -56,19 +56,12 @@ void SayName(const char* text, std::string_view name) {
   MSGUSE(1);
 }
 
+// Loadcases take "All" as the current selection and "ALL" as a name.
 bool IsCurrentWord(const std::string& s, Kind kind) {
-  if (s == " Current" || s == " CURRENT" || s == "        ") return true;
-  return kind == Kind::kLoadcase && s == "     All";
+  return frm::IsCurrentWord(s) || (kind == Kind::kLoadcase && s == "     All");
 }
 
-// The set that CURRENT finds when no set is current: the name as the
-// element selection stores it, right-adjusted as every set name.
-constexpr std::string_view kDefaultSet = " DEFAULT";
-
-bool IsAllWord(const std::string& s, Kind kind) {
-  if (kind == Kind::kLoadcase) return false;
-  return s == "     ALL" || s == "     All";
-}
+bool IsAllWord(const std::string& s, Kind kind) { return kind != Kind::kLoadcase && frm::IsAllWord(s); }
 
 // The data set of the family's table: the common area for loadcases.
 int DataSetOf(const Family& f) { return f.kind == Kind::kLoadcase ? 1 : frm::CurrentDataSet(); }
@@ -122,7 +115,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
       if (const frm::CurrentSelectionUse use = frm::CurrentUse()) use();
       if (s.set == 0) {
         bool found = false;
-        const int set = FindSet(f, kDefaultSet, s.set, found);
+        const int set = FindSet(f, frm::kDefaultSet, s.set, found);
         if (found) s.set = set;
       }
     } else if (f.kind == Kind::kJoint && s.set <= 0) {
@@ -133,7 +126,7 @@ void Begin(const Family& f, std::string_view selection, int& status) {
         return;
       }
       bool found = false;
-      const int set = FindSet(f, kDefaultSet, s.set, found);
+      const int set = FindSet(f, frm::kDefaultSet, s.set, found);
       if (!found) {
         Say(f.not_defined);
         status = -1;
@@ -247,6 +240,23 @@ void End(const Family& f) {
 }
 
 }  // namespace
+
+bool frm::IsCurrentWord(std::string_view word) {
+  const std::string w = FPadded(word, 8);
+  return w == " CURRENT" || w == " Current" || w == "        ";
+}
+
+bool frm::IsAllWord(std::string_view word) {
+  const std::string w = FPadded(word, 8);
+  return w == "     ALL" || w == "     All";
+}
+
+bool frm::IsSelectionWord(std::string_view name) {
+  const std::string word = frm::RightAdjusted(Upper(FTrimBoth(name)), 8);
+  return word != "        " && (IsCurrentWord(word) || IsAllWord(word));
+}
+
+bool frm::IsDefaultSet(std::string_view name) { return FTrimBoth(name) == FTrimBoth(kDefaultSet); }
 
 void FSMBEG(std::string_view selection, int& status) { Begin(kMembers, selection, status); }
 void FSMNXT(int& iarec) { Next(kMembers, iarec); }

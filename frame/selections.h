@@ -40,6 +40,20 @@ void FSMCPY(std::string_view selection, std::string_view name, int& status);
 void FWUSEF(std::string_view kind, std::string_view onoff);
 
 namespace frm {
+// The words of a member selection, as the iterations above take them (8
+// characters, right-adjusted, compared exactly): CURRENT, "CURRENT",
+// "Current" or blank; ALL, "ALL" or "All".
+bool IsCurrentWord(std::string_view word);
+bool IsAllWord(std::string_view word);
+// Whether NAME, in any case and adjustment, is CURRENT or ALL: a word of
+// the selection, which names no set and no run.
+bool IsSelectionWord(std::string_view name);
+// The set that holds the selection, which CURRENT finds when no set is
+// current (right-adjusted as every set name), and whether NAME, in any
+// adjustment, names it.
+inline constexpr std::string_view kDefaultSet = " DEFAULT";
+bool IsDefaultSet(std::string_view name);
+
 // Called each time a member iteration begins on the current selection (a
 // CURRENT word or blank), before the selection is looked up: the fatigue
 // application notes there what a process's first use of CURRENT took. Set

@@ -156,8 +156,9 @@ TEST_F(LineModeRun, CommandFileRunsAndItsJournalReplaysIdentically) {
 // takes CURRENT before a selection of its own (typed, its default taken at
 // the prompt with Enter, or a run that takes the selection), which is the
 // selection stored before it: elements 1 and 2, or every element where no
-// selection is stored. The replay into the database as before the first
-// session does the same, and writes the same journal.
+// selection is stored; a run's element set made in it is offered at once.
+// The replay into the database as before the first session does the same,
+// and writes the same journal.
 TEST_F(LineModeRun, SessionsReplayedAsOneFileTakeCurrentAsEachSessionDid) {
   namespace vc = vtest::commands;
   // The example with the sets TOP (3, 4) and DEFAULT (1, 2), and with TOP
@@ -204,6 +205,15 @@ TEST_F(LineModeRun, SessionsReplayedAsOneFileTakeCurrentAsEachSessionDid) {
        run + "PRINT FATIGUE-CHECK-RESULTS R9 ELEMENT WORST-USAGE-FACTOR SUMMARY ALL\n",
        {"The number of elements to be checked is.........: 2", "2         PASS  1.6329E-01",
         "1         PASS  1.1490E-01", "Number of elements printed : 2"}},
+      // The run's element set is offered by the next command, also in the
+      // replay, where the first session's SELECT has listed the sets before
+      // the run.
+      {"RunSetSelected",
+       true,
+       "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n" + run +
+           "SELECT ELEMENTS ONLY SET R9\nCREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n",
+       {"K-factors assigned to 2 elements.", "The number of elements to be checked is.........: 2", "Run R9 completed.",
+        "Number of Elements in DEFAULT selection..............: 2", "SN-curve USR1         created"}},
       {"NothingStored",
        false,
        "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n" + all,

@@ -337,6 +337,157 @@ TEST_F(NamedSelections, ASelectionMadeInOneSessionIsCurrentInTheNext) {
   }
 }
 
+// A set that a command makes or deletes is offered, or no longer, by the
+// commands after it at once: a run's element set in the run's process as in
+// the next, and in the journal of the one process or of the two replayed as
+// one command file (also a journal that begins with the note of CURRENT
+// that the run's use of it wrote); DELETE RUN-CASE takes its run's set from
+// the list as a new process finds it.
+TEST_F(NamedSelections, ASetIsOfferedFromTheCommandThatMadeIt) {
+  const std::string run = "RUN FATIGUE-CHECK R5 'x' ELEMENT-FATIGUE-CHECK YES\n";
+  const std::string on_r5 = "SELECT ELEMENTS ONLY SET R5\nCREATE SN-CURVE USR1 USER 'Own curve' 3 1E8 7 DEFAULT-TAIL\n";
+  const char* const kMade = "Run R5 completed.";
+  const char* const kCreated = "SN-curve USR1         created";
+  const struct {
+    const char* name;
+    std::string first, second;
+    int code;                           // of a process that ends after SECOND
+    std::vector<const char*> selected;  // what SECOND says
+  } cases[] = {
+      // R5 holds elements 1 and 2.
+      {"AfterASelection",
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2 )\n" + run,
+       on_r5,
+       0,
+       {"Number of Elements in DEFAULT selection..............: 2", kCreated}},
+      {"AfterASetSelection",
+       "SELECT SET ELEMENTS TOP ( ONLY ELEMENT 3 ELEMENT 4 )\nSELECT SET ELEMENTS TOP EXCLUDE ELEMENT 3\n" + run,
+       on_r5,
+       0,
+       {"Number of Elements in DEFAULT selection..............: 1", kCreated}},
+      {"CurrentBeforeASelection",
+       "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\n" + run,
+       on_r5,
+       0,
+       {"Number of Elements in DEFAULT selection..............: 4", kCreated}},
+      {"Deleted",
+       "SELECT ELEMENTS ONLY ELEMENT 2\n" + run + "SELECT ELEMENTS ONLY SET R5\nDELETE RUN-CASE R5\n",
+       on_r5,
+       1,
+       {"Input: R5 does not match alternative list"}},
+  };
+  struct Outcome {
+    Ways w;
+    RunResult replay_one;  // the journal of the one process replayed
+  };
+  const auto check = [&](size_t k) {
+    Outcome o;
+    const fs::path d = dir_.path() / cases[k].name;
+    o.w = InThreeWays(d, cases[k].first, cases[k].second);
+    o.replay_one = Replayed(d / "replay_one", vtest::ReadWholeFile((d / "one" / "FATIGUE.JNL").string()));
+    return o;
+  };
+  std::vector<std::future<Outcome>> running;
+  for (size_t k = 0; k < std::size(cases); ++k) running.push_back(std::async(std::launch::async, check, k));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.name);
+    const Outcome o = running[k].get();
+    std::vector<const char*> both = {kMade};
+    both.insert(both.end(), c.selected.begin(), c.selected.end());
+    EXPECT_EQ(o.w.one.code, c.code) << o.w.one.out;
+    EXPECT_TRUE(InOrder(o.w.one.out, both)) << o.w.one.out;
+    EXPECT_EQ(o.w.first.code, 0) << o.w.first.out;
+    EXPECT_TRUE(InOrder(o.w.first.out, {kMade})) << o.w.first.out;
+    EXPECT_EQ(o.w.second.code, c.code) << o.w.second.out;
+    EXPECT_TRUE(InOrder(o.w.second.out, c.selected)) << o.w.second.out;
+    // A line refused as input is not journaled: the replays end with what
+    // ran before it.
+    for (const RunResult* r : {&o.w.replay, &o.replay_one}) {
+      EXPECT_EQ(r->code, 0) << r->out;
+      const std::string after = r->out.substr(std::min(r->out.size(), r->out.find("Run H1 completed.")));
+      EXPECT_TRUE(InOrder(after, c.code == 0 ? both : std::vector<const char*>{kMade})) << r->out;
+    }
+    for (const RunResult* r : {&o.w.one, &o.w.first, &o.w.second, &o.w.replay, &o.replay_one})
+      EXPECT_EQ(r->out.find("FATAL"), std::string::npos) << r->out;
+  }
+}
+
+// A run and PRINT RUN-OVERVIEW take the count of their process's own
+// selection, the one CURRENT takes, not the count a selection of another
+// process stored: a set left empty in one process leaves DEFAULT the next
+// process's selection, in the processes and in their journal replayed as one
+// command file. DEFAULT left empty, or a database where no selection is
+// stored, refuses the run.
+TEST_F(NamedSelections, ARunTakesTheSelectionOfItsOwnProcess) {
+  const std::string next =
+      "ASSIGN K-FACTORS CURRENT 2 1 1 1 1\nRUN FATIGUE-CHECK R8 'x' ELEMENT-FATIGUE-CHECK YES\n"
+      "PRINT RUN-OVERVIEW ELEMENTS\n";
+  const std::vector<const char*> refused = {"Cannot Execute Element Fatigue Check. No Elements have been selected !!!",
+                                            "Run attempt R8 failed!!.", "* No elements have been selected"};
+  const struct {
+    const char* name;
+    bool stored;                    // the base, where DEFAULT holds every element; else a database with no selection
+    std::string first;              // a process of its own before NEXT
+    int code;                       // of the process of NEXT
+    std::vector<const char*> said;  // by NEXT
+  } cases[] = {
+      // K-factors 2 on all four: elements 3 and 4 fail.
+      {"SetLeftEmpty",
+       true,
+       "SELECT SET ELEMENTS TOP ONLY CURRENT\n",
+       0,
+       {"K-factors assigned to 4 elements.", "The number of elements to be checked is.........: 4",
+        "|  4          |     3.98238 |  **Fail**     |", "|  3          |     3.18755 |  **Fail**     |",
+        "Run R8 completed.", "1 2 3 4", "Number of elements in selection = 4"}},
+      {"DefaultLeftEmpty",
+       true,
+       "SELECT ELEMENTS EXCLUDE ALL\n",
+       2,
+       {"Element  CURRENT does not exist.", refused[0], refused[1], refused[2]}},
+      {"NothingStored",
+       false,
+       "SELECT SET ELEMENTS TOP ONLY CURRENT\n",
+       2,
+       {"K-factors assigned to 4 elements.", refused[0], refused[1], refused[2]}},
+  };
+  struct Outcome {
+    RunResult first, next, replay;
+  };
+  const auto sessions = [&](size_t k) {
+    const auto& c = cases[k];
+    const fs::path d = dir_.path() / c.name;
+    Outcome o;
+    if (c.stored) {
+      CopyOf(Base(), d / "sessions");
+      o.first = RunIn(d / "sessions", Example::kFatigue, "Old", "first.txt", c.first);
+    } else {
+      std::string set_up = ExampleFolder(d / "sessions", Example::kFatigue);
+      set_up.erase(set_up.find("SELECT ELEMENTS"));
+      o.first = RunIn(d / "sessions", Example::kFatigue, "New", "first.txt", set_up + c.first);
+    }
+    o.next = RunIn(d / "sessions", Example::kFatigue, "Old", "next.txt", next);
+    o.replay = Replayed(d / "replay", vtest::ReadWholeFile((d / "sessions" / "FATIGUE.JNL").string()));
+    return o;
+  };
+  std::vector<std::future<Outcome>> running;
+  for (size_t k = 0; k < std::size(cases); ++k) running.push_back(std::async(std::launch::async, sessions, k));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.name);
+    const Outcome o = running[k].get();
+    EXPECT_EQ(o.first.code, 0) << o.first.out;
+    EXPECT_EQ(o.next.code, c.code) << o.next.out;
+    EXPECT_TRUE(InOrder(o.next.out, c.said)) << o.next.out;
+    // The replay from the selection that NEXT's first use of CURRENT
+    // journaled ahead of it; refused commands are not journaled.
+    EXPECT_EQ(o.replay.code, 0) << o.replay.out;
+    const std::string replayed_next =
+        o.replay.out.substr(std::min(o.replay.out.size(), o.replay.out.rfind("Number of Elements in")));
+    EXPECT_TRUE(InOrder(replayed_next, c.code == 0 ? c.said : std::vector<const char*>{refused[2]})) << o.replay.out;
+  }
+}
+
 // A run name that names an element set of no run (one the user made, one
 // an older killed run left) or a word of the element selection is refused
 // before anything is made (status 2, the run not journaled), in the process

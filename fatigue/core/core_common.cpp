@@ -11,6 +11,7 @@
 #include "runtime/messages/messag.h"
 #include "runtime/text/ftext.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/appif.h"
 
 namespace sf {
 namespace {
@@ -237,6 +238,11 @@ bool ModelOpen(int& status) {
 }
 
 bool DataSetOpen(int dir) { return dir >= 1 && db::DirectoryOpen(kDbUnit, dir); }
+
+void RefreshSetLists() {
+  int st = 0;
+  XSPINT("ElementSet", 1, st);
+}
 
 void Say(int sev, std::initializer_list<std::string_view> lines) {
   for (std::string_view l : lines) MSGPUT(l);

@@ -310,6 +310,7 @@ void SFCSET(int& status) {
     sf::Say(0, {"No Sets Transferred", " "});
     return;
   }
+  sf::RefreshSetLists();
   MSGPUT("Number of Member Sets Transferred.... :");
   MSGAIN(1, elementSets);
   MSGPUT("Number of Joint Sets Transferred..... :");

@@ -114,4 +114,9 @@ void Say(int sev, std::initializer_list<std::string_view> lines);
 // database system is started (a start refused).
 bool DataSetOpen(int dir);
 
+// Asks the dialogs' list of named element sets to refill at its next
+// update: after a command made or deleted an element set, so that every set
+// the database holds is offered at once.
+void RefreshSetLists();
+
 }  // namespace sf

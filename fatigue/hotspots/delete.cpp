@@ -207,7 +207,7 @@ void DeleteElementAssignments(int& status) {
     const std::string t(FTrimBoth(name));
     if (t.empty()) {
       Say(1, {"Element selected does not exists."});
-    } else if (t == "DEFAULT") {
+    } else if (frm::IsDefaultSet(t)) {
       Say(1, {"Current element selection is empty."});
     } else {
       MSGPUT("Element");
@@ -367,7 +367,7 @@ void SFDELU(FText action, int& status) {
     sf::PrimeWeld(status);
   } else if (a == "Del+Wld+Sel+Upd") {
     int st = 0;
-    XSPTXT("MemNam", sf::Right("DEFAULT", 8), st);
+    XSPTXT("MemNam", frm::kDefaultSet, st);
     if (st != 0) {
       sf::Say(2, {"SFDELU Error from DS"});
       status = 1;

@@ -407,7 +407,7 @@ void SFMSCF(FText action, int& status) {
   } else if (sf::Is(a, {"Ass+Fat+Mem+Nam+Upd", "Ass+Fat+Mem+STy+Nam+Upd"})) {
     sf::PrimeFactors(sty, status);
   } else if (sf::Is(a, {"Ass+Fat+Mem+Sel+Upd", "Ass+Fat+Mem+STy+Sel+Upd"})) {
-    sf::PutElementField("SFMSCF", "DEFAULT", status);
+    sf::PutElementField("SFMSCF", std::string(frm::kDefaultSet), status);
   } else if (sf::Is(a, {"Ass+Fat+Mem+Acc", "Ass+Fat+Mem+STy+Acc"})) {
     sf::AssignFactors(sty, status);
   } else {
@@ -429,7 +429,7 @@ void SFMSNC(FText action, int& status) {
                     {"Ass+Fat+Mem+Nam+Upd", "Ass+Fat+Mem+Sho+Upd", "Ass+Fat+Mem+SNc+Upd", "Ass+Fat+Mem+SNc+Sho+Upd"})) {
     sf::PrimeCurve(status);
   } else if (a == "Ass+Fat+Mem+Sel+Upd") {
-    sf::PutElementField("SFMSNC", "DEFAULT", status);
+    sf::PutElementField("SFMSNC", std::string(frm::kDefaultSet), status);
   } else if (sf::Is(a, {"Ass+Fat+Mem+Acc", "Ass+Fat+Mem+SNc+Acc"})) {
     sf::AssignCurve(status);
   } else if (sf::Is(a, {"Ass+Fat+Mem+Fil", "Ass+Fat+Mem+Nam+Fil", "Ass+Fat+Mem+Sho+Fil", "Ass+Fat+Mem+SNc+Fil",

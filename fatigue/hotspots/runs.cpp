@@ -50,6 +50,7 @@ void DeleteSet(std::string_view name) {
     if (Text(setnam, rec, 8) != key) continue;
     if (memnam.ok) DMREMO(rec, -1, 0, memnam.tab);
     DEDELR(setnam.tab, rec);
+    RefreshSetLists();
     frm::Selection& s = frm::MemberSelection();
     if (s.set == rec) s = frm::Selection{-1, -1, 1, -1};
     if (hs::WorkingSet() == rec) hs::WorkingSet() = 0;

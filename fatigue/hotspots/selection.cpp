@@ -54,7 +54,7 @@ constexpr std::array<std::pair<const char*, int>, 10> kTypeNames = {{{"FQUS24", 
 
 enum class Mode { kOnly, kInclude, kExclude, kIntersection, kOther };
 
-std::string DefaultName() { return Right("DEFAULT", 8); }
+std::string DefaultName() { return std::string(frm::kDefaultSet); }
 
 std::string SetName(int iset) { return Text(F("SET.NAM"), iset, 8); }
 
@@ -112,7 +112,7 @@ void ListSets() {
   int n = 0;
   for (int rec = Next(setnam, -1); rec != -1; rec = Next(setnam, rec)) {
     const std::string name = Text(setnam, rec, 8);
-    if (FTrimBoth(name) == "DEFAULT") continue;
+    if (frm::IsDefaultSet(name)) continue;
     int iset = -1, found = 0;
     DMSETN(name, memnam.tab, iset, found);
     if (found == 0 || iset != rec) continue;
@@ -134,8 +134,8 @@ void ListSets() {
 // the selection's own set. SAY tells a refusal.
 bool SetNameFree(const std::string& name, bool say) {
   const std::string word(FTrimBoth(name));
-  if (word == "DEFAULT") return true;
-  const bool selection_word = IsSelectionWord(word);
+  if (frm::IsDefaultSet(word)) return true;
+  const bool selection_word = frm::IsSelectionWord(word);
   const Fld run = F("RUN.NAM");
   const int irun = selection_word || !run.ok ? -1 : FindText(run, Right(word, 8));
   if (!selection_word && (irun == -1 || Text(F("RUN.CHK"), irun, 8) != "ELEMENT ")) return true;
@@ -428,7 +428,7 @@ void Apply(std::string_view action, int& status) {
   // Only or Include CURRENT on the selection's own set changes no set and
   // nothing stored: the selection is again as a process finds it at its
   // start, CURRENT the set DEFAULT, or every element where none is stored.
-  if (option == "Current" && (mode == Mode::kOnly || mode == Mode::kInclude) && FTrimBoth(name) == "DEFAULT") {
+  if (option == "Current" && (mode == Mode::kOnly || mode == Mode::kInclude) && frm::IsDefaultSet(name)) {
     State().working = 0;
     cur.set = 0;
     State().settled = true;
@@ -457,8 +457,7 @@ void Apply(std::string_view action, int& status) {
     // selection back.
     const std::vector<int> kept = db::sets::Members(ws, memnam.tab);
     if (mode == Mode::kOnly) DMREMO(ws, kDataSet, 0, memnam.tab);
-    int one = 1;
-    XSPINT("ElementSet", one, st);
+    RefreshSetLists();
     int picked = 0;
     f.picker(ModeText(mode), ws, kDataSet, 0, picked);
     if (picked != 0) {
@@ -478,8 +477,7 @@ void Apply(std::string_view action, int& status) {
     return;
   }
   if (mode == Mode::kOnly) DMREMO(ws, kDataSet, 0, memnam.tab);
-  int one = 1;
-  XSPINT("ElementSet", one, st);
+  RefreshSetLists();
   if (!f.nothing && mode != Mode::kIntersection) {
     const bool add = mode != Mode::kExclude;
     if (f.empty_all) {
@@ -513,11 +511,6 @@ int FindElementSet(std::string_view name) {
   int iset = -1, found = 0;
   DMSETN(name, memnam.tab, iset, found);
   return found != 0 ? iset : -1;
-}
-
-bool IsSelectionWord(std::string_view name) {
-  const std::string word = Upper(FTrimBoth(name));
-  return word == "CURRENT" || word == "ALL";
 }
 
 void NoteCurrentSelectionUse() {

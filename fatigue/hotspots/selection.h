@@ -30,9 +30,6 @@ namespace sf {
 // The element set named NAME (8 characters, right-adjusted as stored), or
 // -1 when there is none.
 int FindElementSet(std::string_view name);
-// Whether NAME (any case and adjustment) is a word of the selection,
-// CURRENT or ALL, which names no run and no element set.
-bool IsSelectionWord(std::string_view name);
 // A use of CURRENT (frm::SetCurrentSelectionUse): in a process whose
 // selection no selection command has set, SELECT ELEMENTS ONLY CURRENT
 // (which makes the selection what a process starts from, DEFAULT or every

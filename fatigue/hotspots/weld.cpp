@@ -419,7 +419,7 @@ void AssignToElements(int line, const std::string& line_name, int& status) {
     const std::string t(FTrimBoth(field));
     if (t.empty()) {
       Say(1, {"Element selected does not exists."});
-    } else if (t == "DEFAULT") {
+    } else if (frm::IsDefaultSet(t)) {
       Say(1, {"Current element selection is empty."});
     } else {
       hs::Line(1, {"Element", field, "does not exists."});
@@ -541,7 +541,7 @@ void Assign(int& status) {
 
 void PrimeElementField(bool select, int& status) {
   WeldState& s = State();
-  std::string field = Right("DEFAULT", 8);
+  std::string field(frm::kDefaultSet);
   if (!select) {
     int st = 0;
     const std::string read = hs::BufferRight("MemNam", 8, st);

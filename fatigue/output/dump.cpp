@@ -253,7 +253,7 @@ std::vector<int> ChosenElements(const RunParameters& p) {
     MSGUSE(0);
     if (selection.empty()) {
       MSGPUT("Element selected does not exists.");
-    } else if (selection == "DEFAULT") {
+    } else if (frm::IsDefaultSet(selection)) {
       MSGPUT("Current element selection is empty.");
     } else {
       MSGPUT("Element");

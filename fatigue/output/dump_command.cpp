@@ -9,6 +9,7 @@
 #include "fatigue/output/dump.h"
 #include "fatigue/reports/print_run.h"
 #include "fatigue/reports/reports_common.h"
+#include "frame/selections.h"
 #include "runtime/messages/messag.h"
 #include "ui/appif.h"
 
@@ -70,7 +71,7 @@ void SFDUMR(FText action, int& status) {
       MakeCurrentRun(RunPar().run_record, Text(nam, rec, 8));
       KindStates(Text(chk, rec, 8));
     } else if (a.find("Sel+Upd") != std::string::npos) {
-      PutName("DEFAULT", status);
+      PutName(frm::kDefaultSet, status);
     } else if (a.find("+Sho") != std::string::npos) {
       SFPRIU(action, status);
     } else {

@@ -86,10 +86,9 @@ std::vector<int> SelectedElements() {
 }
 
 bool NoSelection(Printout& out) {
-  int so_far = 0;
-  DAGEIC("ELEMENTS SO FAR", so_far);
-  if (so_far == 0) out.Line("* No elements have been selected");
-  return so_far == 0;
+  const bool none = SelectedElementCount() <= 0;
+  if (none) out.Line("* No elements have been selected");
+  return none;
 }
 
 // The names of the elements of named set ISET sorted by name (MEM.NAM
@@ -241,8 +240,7 @@ void NamedSetsSection(Printout& out) {
   int printed = 0;
   for (int rec = Next(snam, -1), i = 0; rec > 0 && i < n && !out.stopped && mnam.ok; rec = Next(snam, rec), ++i) {
     const std::string name = rep::RightIn(Text(snam, rec, 8), 8);
-    if (name == "     All" || name == "     ALL" || name == " Current" || name == " CURRENT" || Trimmed(name).empty())
-      continue;
+    if (frm::IsCurrentWord(name) || frm::IsAllWord(name)) continue;
     int iset = -1, found = 0;
     DMSETN(name, mnam.tab, iset, found);
     if (found == 0 || iset != rec) continue;
@@ -442,10 +440,9 @@ void KFactorsSection(Printout& out, bool show, std::string_view priority) {
       }
     }
   }
-  int so_far = 0;
-  DAGEIC("ELEMENTS SO FAR", so_far);
+  const int selected = SelectedElementCount();
   FSMEND();
-  if (so_far == 0) {
+  if (selected <= 0) {
     out.Blank();
     out.Line("* No elements in current element selection");
   } else {

@@ -88,31 +88,14 @@ void CountHotspots(int& all, int& active) {
 // made, or one an older killed run left) and the selection's own words are
 // refused (told).
 bool RunNameFree(std::string_view name) {
-  const bool selection_word = sf::IsSelectionWord(name);
-  const bool set = !selection_word && (Upper(FTrimBoth(name)) == "DEFAULT" || sf::FindElementSet(name) > 0);
+  const bool selection_word = frm::IsSelectionWord(name);
+  const bool set = !selection_word && (frm::IsDefaultSet(Upper(name)) || sf::FindElementSet(name) > 0);
   if (!set && !selection_word) return true;
   MSGPUT(FTrimBoth(name));
   MSGATX(1, set ? "is the name of an element set; choose another run name"
                 : "is a word of the element selection; choose another run name");
   MSGUSE(1);
   return false;
-}
-
-// The number of elements of the current selection; -1 when it is not
-// defined (after the message).
-int SelectedElements() {
-  FSMEND();
-  int result = 0;
-  SFGSEL("", result);
-  int count = 0;
-  if (result >= 0)
-    for (int a = -1;;) {
-      FSMNXT(a);
-      if (a == -1) break;
-      ++count;
-    }
-  FSMEND();
-  return result < 0 ? -1 : count;
 }
 
 // Steps of the accepted dialog; false when the command failed (STATUS
@@ -185,9 +168,10 @@ bool Accept(char (&name)[8], int& status) {
     p.save_results = yes("SavResHot");
   } else {
     p.check_kind.set("ELEMENT ");
-    DAGEIC("ELEMENTS SO FAR", p.elements_so_far);
-    // Refused before the run's record and its element set are made.
-    if (p.elements_so_far == 0 || SelectedElements() <= 0) {
+    // The process's own selection, not the count another process stored;
+    // refused before the run's record and its element set are made.
+    p.elements_so_far = sf::SelectedElementCount();
+    if (p.elements_so_far <= 0) {
       Refuse("Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!");
       status = 1;
       return false;
@@ -273,6 +257,7 @@ void SFRUNC(FText action, int& status) {
     return;
   }
   sf::RefreshRunLists();
+  if (p.check_kind == "ELEMENT ") sf::RefreshSetLists();
   MSGPUT(" ");
   MSGPUT("Run");
   MSGATX(1, shown);

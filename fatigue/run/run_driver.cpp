@@ -238,7 +238,6 @@ void RunDriver(int& status) {
   FSMEND();
   int result = 0;
   SFGSEL("", result);
-  p.elements_so_far = IntSetting("ELEMENTS SO FAR");
   const std::string method = FPadded(IntSetting("RAINFLOW OPTION") == 0 ? "Spectral moments" : "Rainflow counting", 20);
   int envst = 0;
   SFGENV("PUT", 0, envst);
@@ -347,10 +346,10 @@ void RunDriver(int& status) {
     const int ntypes = std::clamp(p.element_type_block[0], 0, 10);
     int sum = 0;
     for (int n = 1; n <= ntypes; ++n) sum += p.element_type_block[static_cast<size_t>(296 + n - 33)];
-    if (sum != p.elements_so_far) {
-      p.elements_so_far = sum;
-      DACHIC("ELEMENTS SO FAR", sum);
-    }
+    // The count of the run's own selection, for the checks and reports
+    // that follow; a count another process stored may differ.
+    p.elements_so_far = sum;
+    DACHIC("ELEMENTS SO FAR", sum);
     MSGPUT("The number of elements to be checked is.........:");
     MSGATX(1, std::to_string(p.elements_so_far));
     for (int n = 1; n <= ntypes; ++n) {

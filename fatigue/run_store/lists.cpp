@@ -231,7 +231,7 @@ void sf::ResolveSelection(const RunParameters& p, std::string_view selection, in
   frm::Selection& s = frm::MemberSelection();
   const std::string word = FPadded(selection, 8);
   int st = 0;
-  if (word == "        " || word == " Current" || word == " CURRENT") {
+  if (frm::IsCurrentWord(word)) {
     // With no set current, FSMBEG takes the set DEFAULT when there is one.
     if (s.set < 0) {
       if (p.check_kind == "HOTSPOT ") return;
@@ -243,7 +243,7 @@ void sf::ResolveSelection(const RunParameters& p, std::string_view selection, in
     FSMBEG(" Current", st);
     return;
   }
-  if (word == "     ALL" || word == "     All") {
+  if (frm::IsAllWord(word)) {
     FSMBEG(word, st);
     return;
   }
@@ -259,4 +259,24 @@ void sf::ResolveSelection(const RunParameters& p, std::string_view selection, in
   }
   FSMBEG(word, st);
   result = st > 0 ? st : 0;
+}
+
+int sf::SelectedElementCount() {
+  FSMEND();
+  int result = 0;
+  SFGSEL("", result);
+  const int set = frm::MemberSelection().set;
+  const bool defined = result >= 0 && set >= 0;
+  int count = 0;
+  for (int a = -1; defined;) {
+    FSMNXT(a);
+    if (a == -1) break;
+    ++count;
+  }
+  FSMEND();
+  if (!defined) return -1;
+  if (set > 0) return count;
+  int stored = 0;
+  DAGEIC("ELEMENTS SO FAR", stored);
+  return stored == 0 ? 0 : count;
 }

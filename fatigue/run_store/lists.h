@@ -82,4 +82,11 @@ void SFGSEL(std::string_view selection, int& result);
 namespace sf {
 // SFGSEL for the run of the parameters P (its check kind).
 void ResolveSelection(const RunParameters& p, std::string_view selection, int& result);
+// The number of elements of the process's own selection, the one CURRENT
+// takes (the set a selection of this process made current, else DEFAULT),
+// counted as a run walks it; -1 when it is not defined (told). In a
+// database where no DEFAULT is stored CURRENT takes every element, and the
+// count that selections stored decides whether there is one: 0 when none
+// was ever made, which a run refuses.
+int SelectedElementCount();
 }  // namespace sf

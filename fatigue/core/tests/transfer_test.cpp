@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fatigue/core/tests/core_fixture.h"
+#include "ui/appif.h"
 
 namespace sf::test {
 namespace {
@@ -57,6 +58,10 @@ TEST_F(ResultsFile, OneSolidModelIsTransferredWithItsCasesAndDirection) {
   DMSETN(Pad("  SOLIDS", 8), F("MEM.NAM").tab, set, found);
   EXPECT_EQ(found, 1);
   EXPECT_TRUE(Said("Set BASE has      4 joints.   3 joints   are transferred")) << Joined();
+  // The dialogs' list of element sets is refilled at its next update.
+  int refill = 0, st = 0;
+  XSGINT("ElementSet", refill, st);
+  EXPECT_EQ(refill, 1);
   // The result directories.
   EXPECT_EQ(RunPar().dir_fs1, 3);
   EXPECT_EQ(RunPar().component_dir_base, 11);
