@@ -101,6 +101,35 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
   }
 }
 
+// Display > Plot journals the line that line mode takes for it, DISPLAY
+// PLOT: the session's journal replayed in line mode on a copy of the
+// database writes the same plot file.
+TEST_F(GraphicsDay, DisplayPlotIsJournaledAndItsReplayPlotsTheSame) {
+  const fs::path folder = Folder("plot", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(folder, "commands.inp").code, 0);
+  const fs::path again = dir_.path() / "plot_again";
+  fs::copy(folder, again, fs::copy_options::recursive);
+  const size_t before = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).size();
+  const RunResult g = Graphics(folder,
+                               "click \"Toggle command input mode\" 3 3\n"
+                               "char Command SET PLOT ON ./ DAYPLOT POSTSCRIPT A4\nkey Command Return\n"
+                               "click %Display 2 2\nclick %Superelement 2 2\n"
+                               "click %Display 2 2\nclick %Plot 2 2\n");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string plotted = vtest::ReadWholeFile((folder / "DAYPLOT.PS").string());
+  ASSERT_EQ(plotted.rfind("%!PS", 0), 0u) << g.out;
+  std::string commands;
+  std::istringstream journaled(vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).substr(before));
+  for (std::string line; std::getline(journaled, line);)
+    if (!line.empty() && line[0] != '%') commands += line + "\n";
+  EXPECT_NE(commands.find("DISPLAY SUPERELEMENT\nDISPLAY PLOT\n"), std::string::npos) << commands;
+  std::ofstream(again / "replay.inp") << commands;
+  const RunResult replayed =
+      RunVergol(again, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (again / "replay.inp").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_TRUE(vtest::ReadWholeFile((again / "DAYPLOT.PS").string()) == plotted);
+}
+
 // The items the message log says a refused request misses, in order: as
 // the dialog says it of an item the user can reach ("Name" of "No input to:
 // Name.") or the callback of one greyed ("Name" of "Name?  It has no value,
