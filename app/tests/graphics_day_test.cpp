@@ -127,7 +127,12 @@ TEST_F(GraphicsDay, DisplayPlotIsJournaledAndItsReplayPlotsTheSame) {
   const RunResult replayed =
       RunVergol(again, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (again / "replay.inp").string());
   EXPECT_EQ(replayed.code, 0) << replayed.out;
-  EXPECT_TRUE(vtest::ReadWholeFile((again / "DAYPLOT.PS").string()) == plotted);
+  // The same but for the moment it was made.
+  const auto undated = [](std::string ps) {
+    const size_t at = ps.find("%%CreationDate:");
+    return at == std::string::npos ? ps : ps.erase(at, ps.find('\n', at) - at);
+  };
+  EXPECT_TRUE(undated(vtest::ReadWholeFile((again / "DAYPLOT.PS").string())) == undated(plotted));
 }
 
 // The items the message log says a refused request misses, in order: as
@@ -222,7 +227,7 @@ TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
       Graphics(folder,
                "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n"
                "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
-               "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
+               "click %Name 3 3\nchar %Name BOWV\nkey %Name 9\n" +
                    combined + "click \"  OK  \" 2 2\nclick %PoiNam 5 5\nclick %ResNam 5 5\n" + "click \"  OK  \" 2 2\n",
                menu);
   unsetenv("KALIX_WRK");

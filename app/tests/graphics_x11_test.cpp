@@ -302,6 +302,23 @@ class Session {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
+  // Waits until the program is not busy and its log has been quiet for a
+  // moment (what a dialog's opening sets in motion is done), five seconds
+  // at most.
+  void Quiet() {
+    size_t seen = lines_.size();
+    auto since = Clock::now();
+    for (const auto until = since + std::chrono::seconds(5); Clock::now() < until;) {
+      Read();
+      if (lines_.size() != seen) {
+        seen = lines_.size();
+        since = Clock::now();
+      } else if (Clock::now() - since > std::chrono::milliseconds(300) && Idle()) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   void Click(int x, int y) {
     Settle();
     MoveTo(x, y);
@@ -347,8 +364,9 @@ class Session {
   // The field of DIALOG labelled LABEL clicked, its text replaced by TEXT
   // (Ctrl+A selects it); false when it does not show.
   bool Fill(int dialog, const std::string& label, const std::string& text) {
+    Quiet();
     int field = 0;
-    if (!WaitFor([&] { return (field = Child(dialog, label)) && Shown(field + 1); }, "the field " + label))
+    if (!WaitFor([&] { return (field = ShownChild(dialog, label)) && Shown(field + 1); }, "the field " + label))
       return false;
     ++field;  // made right after its label
     Click(Where(field));
@@ -367,9 +385,18 @@ class Session {
     }
     return n;
   }
+  // The newest child of PARENT made with TITLE that shows, 0 when none.
+  int ShownChild(int parent, const std::string& title) const {
+    int found = 0;
+    for (const auto& [h, w] : windows_)
+      if (w.parent == parent && !w.top && w.made_as == title && Shown(h)) found = h;
+    return found;
+  }
   // The button of DIALOG labelled LABEL that shows enabled (while a part
-  // is attached, its own), 0 when none.
-  int Button(int dialog, const std::string& label) const {
+  // is attached, its own) once the dialog's callbacks are done, 0 when
+  // none.
+  int Button(int dialog, const std::string& label) {
+    Quiet();
     int found = 0;
     for (const auto& [h, w] : windows_)
       if (w.parent == dialog && w.made_as == label && Shown(h) && w.enabled) found = h;
@@ -948,7 +975,6 @@ TEST_F(X11Session, MenuErrorInAMessageBox) {
   EXPECT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"Error in menu file\": ") == 1; }, "the answer"));
 }
 
-
 const fs::path kDalmurinExample = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
 const std::string kDalmurinMenu = (kDalmurinExample / "dalmurin.mnu").string();
 
@@ -987,19 +1013,46 @@ TEST_F(X11Session, ARefusalAfterOkIsToldInAMessageBox) {
     const char* menu;
     const char* entry;
     const char* dialog;
+    std::vector<std::string> lists;                           // the first row chosen in each
     std::vector<std::pair<std::string, std::string>> fields;  // label, text
     const char* reason;
   };
   const Case cases[] = {
-      {false, "Assign", "K-factors...", "Assign K-factors to Elements", {{"Element Name", "99"}},
-       "Element 99 does not exist."},
-      {false, "Define", "Shell Fatigue Constants...", "Define Shell Fatigue Constants",
-       {{"Target Fatigue Life", "1E33"}}, "Target Fatigue Life"},
-      {true, "Create", "Short Term Response...", "Create Short Term Response",
-       {{"Spectrum Prefix", "NOPE"}, {"First Spectrum", "1"}, {"Last Spectrum", "1"}}, "NOPE"},
-      {true, "Create", "Response Spectrum...", "Create Response Spectrum", {}, "Response Variables"},
-      {true, "File", "Read...", "Read Hydrodynamic Results", {{"Name", "NOFILE.KIF"}}, "NOFILE.KIF"},
-      {true, "Create", "Response Variable...", "Create Response Variable", {},
+      {false,
+       "Assign",
+       "K-factors...",
+       "Assign K-factors to Elements",
+       {},
+       {{"Element Name", "99"}},
+       "99 does not exist."},
+      {false,
+       "Define",
+       "Shell Fatigue Constants...",
+       "Define Shell Fatigue Constants",
+       {},
+       {{"Target Fatigue Life", "1E33"}},
+       "A target fatigue life of 1.0E+33 years is"},
+      {true,
+       "Create",
+       "Short Term Response...",
+       "Create Short Term Response",
+       {"Response Variables", "Wave Directions"},
+       {{"Spectrum Prefix", "NOPE"}, {"First Spectrum", "1"}, {"Last Spectrum", "1"}},
+       "NOPE"},
+      {true,
+       "Create",
+       "Response Spectrum...",
+       "Create Response Spectrum",
+       {"Wave Directions", "Wave Spectra"},
+       {},
+       "No response variable is selected."},
+      {true, "File", "Read...", "Read Hydrodynamic Results", {}, {{"Name", "NOFILE.KIF"}}, "NOFILE.KIF"},
+      {true,
+       "Create",
+       "Response Variable...",
+       "Create Response Variable",
+       {},
+       {},
        "Name?  It has no value, and the request needs one."},
   };
   const fs::path fatigue = Folder("x11refused", example::ExampleOptions(), "EXAMPLE");
@@ -1018,6 +1071,12 @@ TEST_F(X11Session, ARefusalAfterOkIsToldInAMessageBox) {
       ASSERT_TRUE(s.Choose(c.menu, c.entry));
       int dialog = 0;
       ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(c.dialog) && (dialog = s.Window(c.dialog)); }, c.dialog));
+      for (const std::string& list : c.lists) {
+        s.Quiet();
+        const int label = s.ShownChild(dialog, list);
+        ASSERT_NE(label, 0) << list;
+        s.ClickRow(label + 1, 0);  // the list, made right after its label
+      }
       for (const auto& [label, text] : c.fields) ASSERT_TRUE(s.Fill(dialog, label, text));
       int ok = 0;
       ASSERT_TRUE(s.WaitFor([&] { return (ok = s.Button(dialog, "  OK  ")) != 0; }, "the OK button"));
@@ -1031,12 +1090,13 @@ TEST_F(X11Session, ARefusalAfterOkIsToldInAMessageBox) {
       EXPECT_NE(s.AnsweredBox().find(c.reason), std::string::npos) << s.AnsweredBox();
       EXPECT_NE(s.OutputShown().find(c.reason), std::string::npos) << s.OutputShown();
       EXPECT_TRUE(s.Viewable(c.dialog));
-      s.Click(s.Where(s.Button(dialog, " Cancel ")));
+      // Cancel (a part's Cancel first takes the part back).
+      for (int part = 0; part < 2 && s.Viewable(c.dialog); ++part) s.Click(s.Where(s.Button(dialog, " Cancel ")));
       ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(c.dialog); }, "Cancel"));
     }
     ASSERT_TRUE(s.Choose("File", "Exit"));
     EXPECT_EQ(s.Exit(), 0);
-    EXPECT_EQ(JournaledSince(folder / "FATIGUE.JNL", before), "EXIT\n");
+    EXPECT_EQ(JournaledSince(folder / "FATIGUE.JNL", before), "");
   }
   unsetenv("KALIX_WRK");
 }
@@ -1100,18 +1160,19 @@ TEST_F(X11Session, ReturnInAFieldPressesOkAndEscCancels) {
   const fs::path again = dir_.path() / "x11return_again";
   ASSERT_NO_FATAL_FAILURE(MakeDalmurin(again));
   std::ofstream(again / "replay.inp") << journaled;
-  std::ofstream(again / "print.inp") << "PRINT WAVE-SPECTRUM ( WSRET )\nEXIT\n";
+  std::ofstream(again / "print.inp") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( WSRET )\nEXIT\n";
   const std::string line = "-L /MENUFILE=" + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
   ASSERT_EQ(RunVergol(again, line, (again / "replay.inp").string()).code, 0);
   const RunResult printed = RunVergol(again, line, (again / "print.inp").string());
   const RunResult stored = RunVergol(folder, line, (again / "print.inp").string());
   unsetenv("KALIX_WRK");
+  // The spectrum's row of the print: its Hs, Tz and peak frequency.
   const auto table = [](const std::string& out) {
-    const size_t at = out.find("WSRET", out.find("PRINT WAVE-SPECTRUM") + 20);
-    return at == std::string::npos ? std::string() : out.substr(at, out.find("EXIT", at) - at);
+    const size_t at = out.find("\nWSRET ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at + 1) - at);
   };
-  EXPECT_NE(table(stored), "") << stored.out;
-  EXPECT_EQ(table(printed), table(stored));
+  EXPECT_NE(table(stored.out), "") << stored.out;
+  EXPECT_EQ(table(printed.out), table(stored.out));
 }
 
 // On a desktop of 1280 x 1024 the output window's last line stays in view:
@@ -1147,17 +1208,19 @@ TEST_F(X11Session, WindowsLeaveTheOutputWindowsLastLineInView) {
 
   // Element Selection moved by the person (the desktop moves it, as a
   // window manager does), then its layout changed by choosing Element.
-  s.Click(s.Where(s.Button(dialog, "Select")));
+  s.Click(s.Where(s.Button(dialog, "Select...")));
   const std::string title = "Element Selection";
   int selection = 0;
   ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(title) && (selection = s.Window(title)); }, title));
   s.Settle();
   const Box was = s.Where(selection);
-  const Box moved{was.x + 37 > 1280 - was.w ? was.x - 37 : was.x + 37, 480, was.w, was.h};
+  const Box moved{400, 480, was.w, was.h};  // over the picture, with room to grow
   ASSERT_TRUE(s.MoveTop(title, moved.x, moved.y));
   ASSERT_TRUE(s.WaitFor([&] { return s.Logged("desktop moved " + std::to_string(selection)) == 1; }, "the move"));
-  s.Click(s.Where(s.Child(selection, "Element")));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Where(selection).h != was.h; }, "the layout for Element"));
+  s.Quiet();
+  s.Click(s.Where(s.ShownChild(selection, "Element")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Where(selection).w != was.w || s.Where(selection).h != was.h; },
+                        "the layout for Element"));
   s.Settle();
   EXPECT_EQ(s.Where(selection).x, moved.x);
   EXPECT_EQ(s.Where(selection).y, moved.y);

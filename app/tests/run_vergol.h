@@ -99,8 +99,9 @@ inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& 
   const char* asked = std::getenv("VERGOL_WINDOW_LOG");
   const bool own_log = args.find("/DISPLAY-DEVICE=DUMMY") != std::string::npos && !(asked && *asked) &&
                        env.find("VERGOL_WINDOW_LOG") == std::string::npos;
-  const std::filesystem::path log = std::filesystem::temp_directory_path() /
-                                    ("vergol-window-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() /
+      ("vergol-window-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
   const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock + " " +
                           (own_log ? "VERGOL_WINDOW_LOG='" + log.string() + "' " : std::string()) + env +
                           " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";

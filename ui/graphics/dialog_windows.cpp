@@ -95,9 +95,9 @@ void PlaceDialog(MenuItem* dialog, int width, int height) {
   const win::Window* w = win::Get(h);
   if (!w) return;
   const win::Point at =
-      w->moved ? KeepOnDesktop({w->x, w->y}, width, height)
-               : PlaceBesideMain(width, height,
-                                 {static_cast<int>(dialog->posGlob.x), static_cast<int>(dialog->posGlob.y)});
+      w->moved
+          ? KeepOnDesktop({w->x, w->y}, width, height)
+          : PlaceBesideMain(width, height, {static_cast<int>(dialog->posGlob.x), static_cast<int>(dialog->posGlob.y)});
   win::Move(h, at.x, at.y, width, height);
 }
 

@@ -221,8 +221,8 @@ void FieldEvent(MenuItem* item) {
       // dialog's default button (not in a list's or a matrix's fields).
       CheckField(item, false);
       const int parent = item->parent ? item->parent->type : 0;
-      const bool in_list = parent == kItListBox || parent == kItMListBox || parent == kItPFListBox ||
-                           parent == kItMatrix;
+      const bool in_list =
+          parent == kItListBox || parent == kItMListBox || parent == kItPFListBox || parent == kItMatrix;
       if (Refused().field != item && !in_list) FiDlgPressDefault(item);
       break;
     }

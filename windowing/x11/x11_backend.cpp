@@ -11,8 +11,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <utility>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace win::x11 {
@@ -329,9 +329,7 @@ class X11 : public Backend {
         }
         break;
       }
-      case ReparentNotify:
-        shown_[top].reparented = ev.xreparent.parent != RootWindow(dpy_, screen_);
-        break;
+      case ReparentNotify: shown_[top].reparented = ev.xreparent.parent != RootWindow(dpy_, screen_); break;
       case UnmapNotify:
       case MapNotify: {
         // Unmapped while the layer shows it: the window manager made it an
