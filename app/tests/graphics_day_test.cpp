@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/dalmurin_example.h"
 #include "app/tests/example_runs.h"
-#include "examples/dalmurin/ship_model.h"
 
 namespace sf::test {
 namespace {
@@ -152,20 +152,7 @@ std::vector<std::string> Missed(const std::string& log) {
   return v;
 }
 
-const fs::path kDalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-const std::string kDalmurinMenu = "/MENUFILE=" + (kDalmurin / "dalmurin.mnu").string();
-
-// DALMURIN's example in FOLDER: its results file and its command file run
-// in line mode on a new database FATIGUE.
-void MakeDalmurin(const fs::path& folder) {
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const RunResult made = RunVergol(folder, "-L " + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
-                                   (kDalmurin / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
-}
+const std::string kDalmurinMenu = "/MENUFILE=" + kDalmurinMenuFile;
 
 // The handles of the child windows of PARENT made with the title TITLE.
 std::vector<int> ChildWindows(const std::string& log, int parent, const std::string& title) {

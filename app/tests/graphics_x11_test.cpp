@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Before the X headers, which define Complex.
-#include "examples/dalmurin/ship_model.h"
+#include "app/tests/dalmurin_example.h"
 
 // After gtest: the X headers define None.
 #include <X11/XKBlib.h>
@@ -422,41 +422,32 @@ class Session {
   // The top-level X window named TITLE moved to (X, Y) as a window manager
   // moves it for the person; false when none is shown.
   bool MoveTop(const std::string& title, int x, int y) {
-    ::Window root = 0, parent = 0, *kids = nullptr;
-    unsigned n = 0;
-    bool found = false;
-    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return false;
-    for (unsigned i = 0; i < n && !found; ++i) {
-      char* name = nullptr;
-      if (XFetchName(dpy_, kids[i], &name) && name) {
-        found = title == name;
-        if (found) XMoveWindow(dpy_, kids[i], x, y);
-        XFree(name);
-      }
-    }
-    if (kids) XFree(kids);
+    const ::Window w = TopNamed(title);
+    if (w) XMoveWindow(dpy_, w, x, y);
     XSync(dpy_, False);
-    return found;
+    return w != 0;
   }
 
   // ---- The screen ----
-  // True when a top-level X window named TITLE is shown.
-  bool Viewable(const std::string& title) const {
+  // The first top-level X window named TITLE that is shown, 0 when none.
+  ::Window TopNamed(const std::string& title) const {
     ::Window root = 0, parent = 0, *kids = nullptr;
     unsigned n = 0;
-    bool found = false;
-    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return false;
+    ::Window found = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return 0;
     for (unsigned i = 0; i < n && !found; ++i) {
       char* name = nullptr;
       XWindowAttributes a{};
       if (XFetchName(dpy_, kids[i], &name) && name) {
-        found = title == name && XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable;
+        if (title == name && XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable) found = kids[i];
         XFree(name);
       }
     }
     if (kids) XFree(kids);
     return found;
   }
+  // True when a top-level X window named TITLE is shown.
+  bool Viewable(const std::string& title) const { return TopNamed(title) != 0; }
   // The pixels of the desktop box B, row by row (0xRRGGBB).
   std::vector<unsigned long> Pixels(const Box& b) const {
     std::vector<unsigned long> v;
@@ -926,18 +917,10 @@ TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
 TEST_F(X11Session, DalmurinResponseVariableListsShowTheirEntriesWhole) {
   vtest::Xvfb server("1024x768x24");
   VTEST_NEED_XVFB(server);
-  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
   const fs::path folder = dir_.path() / "x11dalmurin";
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const std::string menu = (example / "dalmurin.mnu").string();
-  const RunResult made = RunVergol(folder, "-L /MENUFILE=" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
-                                   (example / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
 
-  Session s(server.name(), folder, menu);
+  Session s(server.name(), folder, kDalmurinMenuFile);
   ASSERT_TRUE(s.connected());
   ASSERT_TRUE(s.Started());
   ASSERT_TRUE(s.Choose("Display", "Response Variable..."));
@@ -973,21 +956,6 @@ TEST_F(X11Session, MenuErrorInAMessageBox) {
   s.Click(s.Where(s.Window("OK")));
   EXPECT_EQ(s.Exit(), 1);
   EXPECT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"Error in menu file\": ") == 1; }, "the answer"));
-}
-
-const fs::path kDalmurinExample = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-const std::string kDalmurinMenu = (kDalmurinExample / "dalmurin.mnu").string();
-
-// DALMURIN's example in FOLDER: its results file and its command file run
-// in line mode on a new database FATIGUE (KALIX_WRK set for its menu).
-void MakeDalmurin(const fs::path& folder) {
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const RunResult made = RunVergol(folder, "-L /MENUFILE=" + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
-                                   (kDalmurinExample / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
 }
 
 // The commands of a journal after its first BEFORE characters.
@@ -1062,7 +1030,7 @@ TEST_F(X11Session, ARefusalAfterOkIsToldInAMessageBox) {
   for (const bool of_dalmurin : {false, true}) {
     const fs::path folder = of_dalmurin ? dalmurin : fatigue;
     const size_t before = ReadAll(folder / "FATIGUE.JNL").size();
-    Session s(server.name(), folder, of_dalmurin ? kDalmurinMenu : "");
+    Session s(server.name(), folder, of_dalmurin ? kDalmurinMenuFile : "");
     ASSERT_TRUE(s.connected());
     ASSERT_TRUE(s.Started());
     for (const Case& c : cases) {
@@ -1113,7 +1081,7 @@ TEST_F(X11Session, ReturnInAFieldPressesOkAndEscCancels) {
   ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
   const size_t before = ReadAll(folder / "FATIGUE.JNL").size();
   const std::string dialog_title = "Create Wave Spectrum";
-  Session s(server.name(), folder, kDalmurinMenu);
+  Session s(server.name(), folder, kDalmurinMenuFile);
   ASSERT_TRUE(s.connected());
   ASSERT_TRUE(s.Started());
   const auto open = [&] {
@@ -1161,7 +1129,7 @@ TEST_F(X11Session, ReturnInAFieldPressesOkAndEscCancels) {
   ASSERT_NO_FATAL_FAILURE(MakeDalmurin(again));
   std::ofstream(again / "replay.inp") << journaled;
   std::ofstream(again / "print.inp") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( WSRET )\nEXIT\n";
-  const std::string line = "-L /MENUFILE=" + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
+  const std::string line = "-L /MENUFILE=" + kDalmurinMenuFile + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
   ASSERT_EQ(RunVergol(again, line, (again / "replay.inp").string()).code, 0);
   const RunResult printed = RunVergol(again, line, (again / "print.inp").string());
   const RunResult stored = RunVergol(folder, line, (again / "print.inp").string());
