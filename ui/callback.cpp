@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/messages/messag.h"
 #include "runtime/registry/jumvel.h"
 #include "runtime/system/assert.h"
 #include "runtime/system/failures.h"
@@ -528,8 +529,10 @@ int FiCbkFill(int line, MenuItem* item) {
   int status = ui::callback::CallOutsideAccept(item->cbkFil, ui::callback::Action(item, kCbkFil));
   if (status != 0) {
     ui::callback::Arrow();
-    ui::callback::Say(102, "        FiCbkFill: Error returned from application call back : " +
-                               (item->labels.empty() ? std::string() : item->labels[0]) + "\n");
+    // The application said why; the developer's note goes to the message
+    // log alone.
+    MSGLOG("        FiCbkFill: Error returned from application call back : " +
+           (item->labels.empty() ? std::string() : item->labels[0]));
     if (status == -1) ui::ExitProgram();
     if (status == 1) return 1;
   }

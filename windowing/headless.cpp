@@ -163,6 +163,11 @@ bool Step(const std::string& line) {
     Move(h, win->x, win->y, width, height);
     return true;
   }
+  if (verb == "place") {
+    const int x = num(2), y = num(3);
+    if (ok) NoteMoved(h, x, y);
+    return false;
+  }
   if (verb == "command") {
     const int id = num(2), code = num(3);
     if (!ok) return false;

@@ -16,6 +16,7 @@
 //   char W TEXT           one character event per character of TEXT
 //   close W               the user closes the window
 //   resize W WIDTH HEIGHT the user resizes the window
+//   place W X Y           the user moves the window to desktop point (X, Y)
 //   command W ID CODE     a control notification
 //   clipboard TEXT        the clipboard's text
 //   idle                  no input until the wake descriptor has some (a

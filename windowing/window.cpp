@@ -223,6 +223,17 @@ void NoteMinimised(int handle, bool minimised) {
   Log(std::string(minimised ? "minimised " : "restored ") + std::to_string(handle));
 }
 
+void NoteMoved(int handle, int x, int y) {
+  Window* w = Get(handle);
+  if (!w || w->kind != Kind::kTopLevel) return;
+  w->moved = true;
+  if (w->x == x && w->y == y) return;
+  w->x = x;
+  w->y = y;
+  Log("desktop moved " + std::to_string(handle));
+  LogWindow("move", *w);
+}
+
 void Enable(int handle, bool enable) {
   Window* w = Get(handle);
   if (!w || w->enabled == enable) return;

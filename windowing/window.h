@@ -85,6 +85,7 @@ struct Window {
   bool border = false;
   bool minimised = false;  // a top-level window shown as an icon
   bool popup = false;      // a top-level window the desktop neither frames nor places
+  bool moved = false;      // a top-level window the person moved (the desktop told)
   int id = 0;              // control id
   std::string name;        // how input scripts address a control
   Procedure procedure;
@@ -164,6 +165,10 @@ void Minimise(int handle, bool minimise);
 // The desktop minimised or restored the window itself (the backend tells):
 // the flag and the log follow, nothing is asked of the backend.
 void NoteMinimised(int handle, bool minimised);
+// The person moved top-level window HANDLE on the desktop to (X, Y), its
+// client area's corner (the backend tells): the place follows and the
+// window is marked moved; nothing is asked of the backend.
+void NoteMoved(int handle, int x, int y);
 void Enable(int handle, bool enable);
 void SetTitle(int handle, std::string_view title);
 // Tells the backend that the window's pixels changed.

@@ -485,6 +485,7 @@ RunResult RunAtTerminal(const fs::path& dir, const std::string& args, const std:
   int st = 0;
   waitpid(pid, &st, 0);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  ExpectSoundRun(dir, r.out);
   return r;
 }
 

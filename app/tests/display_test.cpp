@@ -130,8 +130,8 @@ TEST(Display, ScriptedDialogRunReplaysInLineMode) {
          "  }\n"
          "  MenuButton \"Exit\" ActTxt \"Exi\" CbkAcc CBKDumOK Exit\n}\n";
   std::ofstream(dir.file("input.txt")) << "click %Edit 2 2\nclick %Everything... 2 2\n"
-                                          "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
-                                          "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit Return\n"
+                                          "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt 9\n"
+                                          "click %Tit 3 3\nkey %Tit End\nchar %Tit \b\b\b\bthe title\nkey %Tit 9\n"
                                           "click %Verb 3 3\nclick %Exact 3 3\n"
                                           "click %Kind 3 3\nrelease \"Drop-down list\" 5 16\n"
                                           "click %Notes 3 3\nchar %Notes first\nkey %Notes Return\nchar %Notes next\n"

@@ -59,7 +59,7 @@ std::string Printed(const std::string& out, const char* after) {
   std::string line, kept;
   std::getline(in, line);
   while (std::getline(in, line)) {
-    if (line.find("not built yet") != std::string::npos || line.find("FiCbkFill") != std::string::npos) continue;
+    if (line.find("not built yet") != std::string::npos) continue;
     std::size_t b = 0;
     while (b < line.size() && (line[b] == '#' || line[b] == ' ')) ++b;
     if (b > 0 && line[b - 1] == ' ' && line.find_first_not_of("# ") != std::string::npos &&

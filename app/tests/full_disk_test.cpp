@@ -133,7 +133,7 @@ int RunOnSmallDisk(const fs::path& d, long long free, std::string& out,
   waitpid(pid, &st, 0);
   out = vtest::ReadWholeFile(d / "out.txt");
   if (err) *err = vtest::ReadWholeFile(d / "err.txt");
-  ExpectNoMisuseReport(d);
+  ExpectSoundRun(d, out + (err ? *err : std::string()));
   if (!WIFEXITED(st) || WEXITSTATUS(st) == 126) return -1;
   return WEXITSTATUS(st) == kNoDisk ? -2 : WEXITSTATUS(st);
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/dalmurin_example.h"
 #include "app/tests/example_runs.h"
-#include "examples/dalmurin/ship_model.h"
 
 namespace sf::test {
 namespace {
@@ -101,6 +101,40 @@ TEST_F(GraphicsDay, StatusButtonPrinterSetUpAndViewButtons) {
   }
 }
 
+// Display > Plot journals the line that line mode takes for it, DISPLAY
+// PLOT: the session's journal replayed in line mode on a copy of the
+// database writes the same plot file.
+TEST_F(GraphicsDay, DisplayPlotIsJournaledAndItsReplayPlotsTheSame) {
+  const fs::path folder = Folder("plot", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(folder, "commands.inp").code, 0);
+  const fs::path again = dir_.path() / "plot_again";
+  fs::copy(folder, again, fs::copy_options::recursive);
+  const size_t before = vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).size();
+  const RunResult g = Graphics(folder,
+                               "click \"Toggle command input mode\" 3 3\n"
+                               "char Command SET PLOT ON ./ DAYPLOT POSTSCRIPT A4\nkey Command Return\n"
+                               "click %Display 2 2\nclick %Superelement 2 2\n"
+                               "click %Display 2 2\nclick %Plot 2 2\n");
+  ASSERT_EQ(g.code, 0) << g.out;
+  const std::string plotted = vtest::ReadWholeFile((folder / "DAYPLOT.PS").string());
+  ASSERT_EQ(plotted.rfind("%!PS", 0), 0u) << g.out;
+  std::string commands;
+  std::istringstream journaled(vtest::ReadWholeFile((folder / "FATIGUE.JNL").string()).substr(before));
+  for (std::string line; std::getline(journaled, line);)
+    if (!line.empty() && line[0] != '%') commands += line + "\n";
+  EXPECT_NE(commands.find("DISPLAY SUPERELEMENT\nDISPLAY PLOT\n"), std::string::npos) << commands;
+  std::ofstream(again / "replay.inp") << commands;
+  const RunResult replayed =
+      RunVergol(again, "-L /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (again / "replay.inp").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  // The same but for the moment it was made.
+  const auto undated = [](std::string ps) {
+    const size_t at = ps.find("%%CreationDate:");
+    return at == std::string::npos ? ps : ps.erase(at, ps.find('\n', at) - at);
+  };
+  EXPECT_TRUE(undated(vtest::ReadWholeFile((again / "DAYPLOT.PS").string())) == undated(plotted));
+}
+
 // The items the message log says a refused request misses, in order: as
 // the dialog says it of an item the user can reach ("Name" of "No input to:
 // Name.") or the callback of one greyed ("Name" of "Name?  It has no value,
@@ -118,20 +152,7 @@ std::vector<std::string> Missed(const std::string& log) {
   return v;
 }
 
-const fs::path kDalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
-const std::string kDalmurinMenu = "/MENUFILE=" + (kDalmurin / "dalmurin.mnu").string();
-
-// DALMURIN's example in FOLDER: its results file and its command file run
-// in line mode on a new database FATIGUE.
-void MakeDalmurin(const fs::path& folder) {
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const RunResult made = RunVergol(folder, "-L " + kDalmurinMenu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
-                                   (kDalmurin / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
-}
+const std::string kDalmurinMenu = "/MENUFILE=" + kDalmurinMenuFile;
 
 // The handles of the child windows of PARENT made with the title TITLE.
 std::vector<int> ChildWindows(const std::string& log, int parent, const std::string& title) {
@@ -193,7 +214,7 @@ TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
       Graphics(folder,
                "click %Create 2 2\nclick \"%Response Variable...\" 2 2\n"
                "click \"  OK  \" 2 2\nclick %OK 2 2\nclick \" Cancel \" 2 2\n"
-               "click %Name 3 3\nchar %Name BOWV\nkey %Name Return\n" +
+               "click %Name 3 3\nchar %Name BOWV\nkey %Name 9\n" +
                    combined + "click \"  OK  \" 2 2\nclick %PoiNam 5 5\nclick %ResNam 5 5\n" + "click \"  OK  \" 2 2\n",
                menu);
   unsetenv("KALIX_WRK");

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Before the X headers, which define Complex.
-#include "examples/dalmurin/ship_model.h"
+#include "app/tests/dalmurin_example.h"
 
 // After gtest: the X headers define None.
 #include <X11/XKBlib.h>
@@ -88,6 +88,8 @@ class Session {
       waitpid(pid_, nullptr, 0);
     }
     if (dpy_) XCloseDisplay(dpy_);
+    ExpectNoDevelopersWords(ReadAll(folder_ / "run.log"), "the program's standard output or error");
+    ExpectNoDevelopersWordsInWindowLog(log_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -300,6 +302,23 @@ class Session {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
+  // Waits until the program is not busy and its log has been quiet for a
+  // moment (what a dialog's opening sets in motion is done), five seconds
+  // at most.
+  void Quiet() {
+    size_t seen = lines_.size();
+    auto since = Clock::now();
+    for (const auto until = since + std::chrono::seconds(5); Clock::now() < until;) {
+      Read();
+      if (lines_.size() != seen) {
+        seen = lines_.size();
+        since = Clock::now();
+      } else if (Clock::now() - since > std::chrono::milliseconds(300) && Idle()) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   void Click(int x, int y) {
     Settle();
     MoveTo(x, y);
@@ -328,35 +347,107 @@ class Session {
   }
   // The key symbol the server's keyboard map gives KEY with Shift held.
   KeySym Shifted(KeySym key) const { return XkbKeycodeToKeysym(dpy_, XKeysymToKeycode(dpy_, key), 0, 1); }
-  // TEXT typed, then Return.
-  void Type(const std::string& text) {
+  // TEXT typed (without Return).
+  void Keys(const std::string& text) {
     static const std::map<char, KeySym> named = {
         {' ', XK_space}, {'.', XK_period}, {'-', XK_minus}, {'\'', XK_apostrophe}, {';', XK_semicolon}};
     for (char c : text) {
       const auto n = named.find(c);
       Key(n != named.end() ? n->second : static_cast<KeySym>(c));
     }
+  }
+  // TEXT typed, then Return.
+  void Type(const std::string& text) {
+    Keys(text);
     Key(XK_Return);
+  }
+  // The field of DIALOG labelled LABEL clicked, its text replaced by TEXT
+  // (Ctrl+A selects it); false when it does not show.
+  bool Fill(int dialog, const std::string& label, const std::string& text) {
+    Quiet();
+    int field = 0;
+    if (!WaitFor([&] { return (field = ShownChild(dialog, label)) && Shown(field + 1); }, "the field " + label))
+      return false;
+    ++field;  // made right after its label
+    Click(Where(field));
+    if (!WaitFor([&] { return Focused() == field; }, "the focus in " + label)) return false;
+    KeyWith(XK_Control_L, XK_a);
+    Keys(text);
+    return WaitFor([&] { return Typed(field) >= static_cast<int>(text.size()); }, "the text in " + label);
+  }
+  // The changes of text (edit change, 0x300) sent since the focus went to
+  // FIELD last.
+  int Typed(int field) const {
+    int n = 0;
+    for (const std::string& l : lines_) {
+      if (l == "focus " + std::to_string(field)) n = 0;
+      if (l.find(" code 768") != std::string::npos) ++n;
+    }
+    return n;
+  }
+  // The newest child of PARENT made with TITLE that shows, 0 when none.
+  int ShownChild(int parent, const std::string& title) const {
+    int found = 0;
+    for (const auto& [h, w] : windows_)
+      if (w.parent == parent && !w.top && w.made_as == title && Shown(h)) found = h;
+    return found;
+  }
+  // The button of DIALOG labelled LABEL that shows enabled (while a part
+  // is attached, its own) once the dialog's callbacks are done, 0 when
+  // none.
+  int Button(int dialog, const std::string& label) {
+    Quiet();
+    int found = 0;
+    for (const auto& [h, w] : windows_)
+      if (w.parent == dialog && w.made_as == label && Shown(h) && w.enabled) found = h;
+    return found;
+  }
+  // The text of the last message box answered, "" when none was.
+  std::string AnsweredBox() const {
+    const std::string log = ReadAll(log_);
+    const std::string mark = "message box (error) \"\": ";
+    const size_t at = log.rfind(mark);
+    if (at == std::string::npos) return "";
+    const size_t end = log.find(" -> OK\n", at);
+    return log.substr(at + mark.size(), end == std::string::npos ? std::string::npos : end - at - mark.size());
+  }
+  // What the output window showed, as the window log has it.
+  std::string OutputShown() const {
+    std::string out;
+    for (const std::string& l : lines_)
+      if (l.rfind("output: ", 0) == 0) out += l.substr(8) + "\n";
+    return out;
+  }
+
+  // The top-level X window named TITLE moved to (X, Y) as a window manager
+  // moves it for the person; false when none is shown.
+  bool MoveTop(const std::string& title, int x, int y) {
+    const ::Window w = TopNamed(title);
+    if (w) XMoveWindow(dpy_, w, x, y);
+    XSync(dpy_, False);
+    return w != 0;
   }
 
   // ---- The screen ----
-  // True when a top-level X window named TITLE is shown.
-  bool Viewable(const std::string& title) const {
+  // The first top-level X window named TITLE that is shown, 0 when none.
+  ::Window TopNamed(const std::string& title) const {
     ::Window root = 0, parent = 0, *kids = nullptr;
     unsigned n = 0;
-    bool found = false;
-    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return false;
+    ::Window found = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return 0;
     for (unsigned i = 0; i < n && !found; ++i) {
       char* name = nullptr;
       XWindowAttributes a{};
       if (XFetchName(dpy_, kids[i], &name) && name) {
-        found = title == name && XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable;
+        if (title == name && XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable) found = kids[i];
         XFree(name);
       }
     }
     if (kids) XFree(kids);
     return found;
   }
+  // True when a top-level X window named TITLE is shown.
+  bool Viewable(const std::string& title) const { return TopNamed(title) != 0; }
   // The pixels of the desktop box B, row by row (0xRRGGBB).
   std::vector<unsigned long> Pixels(const Box& b) const {
     std::vector<unsigned long> v;
@@ -393,6 +484,7 @@ class Session {
     std::string made_as, title;
     int x = 0, y = 0, w = 0, h = 0;
     bool shown = false;
+    bool enabled = true;
   };
 
   // True unless the last cursor the program set is the busy one.
@@ -449,6 +541,8 @@ class Session {
         windows_[std::stoi(l.substr(5))].shown = l[0] == 's';
       } else if (l.rfind("destroy ", 0) == 0) {
         windows_.erase(std::stoi(l.substr(8)));
+      } else if (l.rfind("enable ", 0) == 0 || l.rfind("disable ", 0) == 0) {
+        windows_[std::stoi(l.substr(l.find(' ') + 1))].enabled = l[0] == 'e';
       }
     }
   }
@@ -823,18 +917,10 @@ TEST_F(X11Session, ReportsInThePrintWindowAndAPlotFormatChosenFromItsList) {
 TEST_F(X11Session, DalmurinResponseVariableListsShowTheirEntriesWhole) {
   vtest::Xvfb server("1024x768x24");
   VTEST_NEED_XVFB(server);
-  const fs::path example = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
   const fs::path folder = dir_.path() / "x11dalmurin";
-  fs::create_directories(folder);
-  ASSERT_TRUE(
-      kf::WriteFile((folder / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
-  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
-  const std::string menu = (example / "dalmurin.mnu").string();
-  const RunResult made = RunVergol(folder, "-L /MENUFILE=" + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New",
-                                   (example / "commands.inp").string());
-  ASSERT_EQ(made.code, 0) << made.out;
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
 
-  Session s(server.name(), folder, menu);
+  Session s(server.name(), folder, kDalmurinMenuFile);
   ASSERT_TRUE(s.connected());
   ASSERT_TRUE(s.Started());
   ASSERT_TRUE(s.Choose("Display", "Response Variable..."));
@@ -870,6 +956,246 @@ TEST_F(X11Session, MenuErrorInAMessageBox) {
   s.Click(s.Where(s.Window("OK")));
   EXPECT_EQ(s.Exit(), 1);
   EXPECT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) \"Error in menu file\": ") == 1; }, "the answer"));
+}
+
+// The commands of a journal after its first BEFORE characters.
+std::string JournaledSince(const fs::path& journal, size_t before) {
+  std::string commands;
+  std::istringstream in(ReadAll(journal).substr(before));
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '%') commands += line + "\n";
+  return commands;
+}
+
+// A request refused after OK while its dialog is up tells why where the
+// person looks: in a message box over the dialog, with the lines the output
+// window took (and keeps); the dialog stays, nothing is journaled. Each
+// case's dialog is opened from its menu, its fields typed, OK clicked, the
+// box answered by Return and the dialog cancelled; the fatigue program's
+// cases in one session, DALMURIN's in another.
+TEST_F(X11Session, ARefusalAfterOkIsToldInAMessageBox) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  struct Case {
+    bool dalmurin;
+    const char* menu;
+    const char* entry;
+    const char* dialog;
+    std::vector<std::string> lists;                           // the first row chosen in each
+    std::vector<std::pair<std::string, std::string>> fields;  // label, text
+    const char* reason;
+  };
+  const Case cases[] = {
+      {false,
+       "Assign",
+       "K-factors...",
+       "Assign K-factors to Elements",
+       {},
+       {{"Element Name", "99"}},
+       "99 does not exist."},
+      {false,
+       "Define",
+       "Shell Fatigue Constants...",
+       "Define Shell Fatigue Constants",
+       {},
+       {{"Target Fatigue Life", "1E33"}},
+       "A target fatigue life of 1.0E+33 years is"},
+      {true,
+       "Create",
+       "Short Term Response...",
+       "Create Short Term Response",
+       {"Response Variables", "Wave Directions"},
+       {{"Spectrum Prefix", "NOPE"}, {"First Spectrum", "1"}, {"Last Spectrum", "1"}},
+       "NOPE"},
+      {true,
+       "Create",
+       "Response Spectrum...",
+       "Create Response Spectrum",
+       {"Wave Directions", "Wave Spectra"},
+       {},
+       "No response variable is selected."},
+      {true, "File", "Read...", "Read Hydrodynamic Results", {}, {{"Name", "NOFILE.KIF"}}, "NOFILE.KIF"},
+      {true,
+       "Create",
+       "Response Variable...",
+       "Create Response Variable",
+       {},
+       {},
+       "Name?  It has no value, and the request needs one."},
+  };
+  const fs::path fatigue = Folder("x11refused", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(fatigue, "commands.inp").code, 0);
+  const fs::path dalmurin = dir_.path() / "x11refused_dalmurin";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(dalmurin));
+  for (const bool of_dalmurin : {false, true}) {
+    const fs::path folder = of_dalmurin ? dalmurin : fatigue;
+    const size_t before = ReadAll(folder / "FATIGUE.JNL").size();
+    Session s(server.name(), folder, of_dalmurin ? kDalmurinMenuFile : "");
+    ASSERT_TRUE(s.connected());
+    ASSERT_TRUE(s.Started());
+    for (const Case& c : cases) {
+      if (c.dalmurin != of_dalmurin) continue;
+      SCOPED_TRACE(c.dialog);
+      ASSERT_TRUE(s.Choose(c.menu, c.entry));
+      int dialog = 0;
+      ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(c.dialog) && (dialog = s.Window(c.dialog)); }, c.dialog));
+      for (const std::string& list : c.lists) {
+        s.Quiet();
+        const int label = s.ShownChild(dialog, list);
+        ASSERT_NE(label, 0) << list;
+        s.ClickRow(label + 1, 0);  // the list, made right after its label
+      }
+      for (const auto& [label, text] : c.fields) ASSERT_TRUE(s.Fill(dialog, label, text));
+      int ok = 0;
+      ASSERT_TRUE(s.WaitFor([&] { return (ok = s.Button(dialog, "  OK  ")) != 0; }, "the OK button"));
+      const int boxes = s.Logged("message box (error) ");
+      s.Click(s.Where(ok));
+      int box = 0;
+      ASSERT_TRUE(s.WaitFor([&] { return (box = s.BoxShown()) && s.Shown(box); }, "the box"));
+      s.MoveTo(s.Where(box).cx(), s.Where(box).cy());
+      s.Key(XK_Return);
+      ASSERT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) ") > boxes; }, "the box answered"));
+      EXPECT_NE(s.AnsweredBox().find(c.reason), std::string::npos) << s.AnsweredBox();
+      EXPECT_NE(s.OutputShown().find(c.reason), std::string::npos) << s.OutputShown();
+      EXPECT_TRUE(s.Viewable(c.dialog));
+      // Cancel (a part's Cancel first takes the part back).
+      for (int part = 0; part < 2 && s.Viewable(c.dialog); ++part) s.Click(s.Where(s.Button(dialog, " Cancel ")));
+      ASSERT_TRUE(s.WaitFor([&] { return !s.Viewable(c.dialog); }, "Cancel"));
+    }
+    ASSERT_TRUE(s.Choose("File", "Exit"));
+    EXPECT_EQ(s.Exit(), 0);
+    EXPECT_EQ(JournaledSince(folder / "FATIGUE.JNL", before), "");
+  }
+  unsetenv("KALIX_WRK");
+}
+
+// Return in a field of Create Wave Spectrum checks the field and presses
+// OK, the default button: with valid values the spectrum is created and
+// journaled; with a value out of range the field's check refuses it in a
+// message box, as OK does, and the dialog stays; Esc then cancels it. The
+// journal replayed in line mode creates the same spectrum.
+TEST_F(X11Session, ReturnInAFieldPressesOkAndEscCancels) {
+  vtest::Xvfb server("1024x768x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = dir_.path() / "x11return";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(folder));
+  const size_t before = ReadAll(folder / "FATIGUE.JNL").size();
+  const std::string dialog_title = "Create Wave Spectrum";
+  Session s(server.name(), folder, kDalmurinMenuFile);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  const auto open = [&] {
+    int dialog = 0;
+    EXPECT_TRUE(s.Choose("Create", "Wave Spectrum..."));
+    EXPECT_TRUE(s.WaitFor([&] { return s.Viewable(dialog_title) && (dialog = s.Window(dialog_title)); }, "the dialog"));
+    return dialog;
+  };
+  int dialog = open();
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(s.Fill(dialog, "Name", "WSRET"));
+  ASSERT_TRUE(s.Fill(dialog, "Significant Wave Height", "4.5"));
+  ASSERT_TRUE(s.Fill(dialog, "Zero Upcrossing Period", "9"));
+  s.Key(XK_Return);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Journaled("WSRET"); }, "the spectrum journaled"));
+  EXPECT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog_title); }, "the dialog closed by its OK"));
+
+  // A value out of range: the field's check refuses it in a box; the
+  // dialog stays, and Esc cancels it.
+  dialog = open();
+  ASSERT_NE(dialog, 0);
+  ASSERT_TRUE(s.Fill(dialog, "Name", "WSBAD"));
+  ASSERT_TRUE(s.Fill(dialog, "Significant Wave Height", "4.5"));
+  ASSERT_TRUE(s.Fill(dialog, "Zero Upcrossing Period", "-9"));
+  const int boxes = s.Logged("message box (error) ");
+  s.Key(XK_Return);
+  int box = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return (box = s.BoxShown()) && s.Shown(box); }, "the field's box"));
+  s.MoveTo(s.Where(box).cx(), s.Where(box).cy());
+  s.Key(XK_Return);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("message box (error) ") > boxes; }, "the box answered"));
+  EXPECT_NE(s.AnsweredBox().find("-9"), std::string::npos) << s.AnsweredBox();
+  EXPECT_TRUE(s.Viewable(dialog_title));
+  s.MoveTo(s.Where(dialog).cx(), s.Where(dialog).cy());
+  s.Key(XK_Escape);
+  EXPECT_TRUE(s.WaitFor([&] { return !s.Viewable(dialog_title); }, "Esc"));
+  ASSERT_TRUE(s.Choose("File", "Exit"));
+  EXPECT_EQ(s.Exit(), 0);
+  const std::string journaled = JournaledSince(folder / "FATIGUE.JNL", before);
+  EXPECT_EQ(journaled.find("WSBAD"), std::string::npos) << journaled;
+
+  // The journal replayed in line mode on a new database stores WSRET as the
+  // session did.
+  const fs::path again = dir_.path() / "x11return_again";
+  ASSERT_NO_FATAL_FAILURE(MakeDalmurin(again));
+  std::ofstream(again / "replay.inp") << journaled;
+  std::ofstream(again / "print.inp") << "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( WSRET )\nEXIT\n";
+  const std::string line = "-L /MENUFILE=" + kDalmurinMenuFile + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old";
+  ASSERT_EQ(RunVergol(again, line, (again / "replay.inp").string()).code, 0);
+  const RunResult printed = RunVergol(again, line, (again / "print.inp").string());
+  const RunResult stored = RunVergol(folder, line, (again / "print.inp").string());
+  unsetenv("KALIX_WRK");
+  // The spectrum's row of the print: its Hs, Tz and peak frequency.
+  const auto table = [](const std::string& out) {
+    const size_t at = out.find("\nWSRET ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at + 1) - at);
+  };
+  EXPECT_NE(table(stored.out), "") << stored.out;
+  EXPECT_EQ(table(printed.out), table(stored.out));
+}
+
+// On a desktop of 1280 x 1024 the output window's last line stays in view:
+// after a display (the main window grown round its picture) and a report,
+// neither the print window nor a dialog covers it. A dialog the person
+// moved keeps its place when its layout changes.
+TEST_F(X11Session, WindowsLeaveTheOutputWindowsLastLineInView) {
+  vtest::Xvfb server("1280x1024x24");
+  VTEST_NEED_XVFB(server);
+  const fs::path folder = Folder("x11places", example::ExampleOptions(), "EXAMPLE");
+  ASSERT_EQ(Run(folder, "commands.inp").code, 0);
+  Session s(server.name(), folder);
+  ASSERT_TRUE(s.connected());
+  ASSERT_TRUE(s.Started());
+  ASSERT_TRUE(s.Choose("Display", "Superelement"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.GraphicsWindow() != 0; }, "the picture"));
+  ASSERT_TRUE(s.Choose("Print", "Run"));
+  const int print = s.TopEndingWith("    Print");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(s.Title(print)); }, "the print window"));
+  ASSERT_TRUE(s.OpenKFactors());
+  const int dialog = s.Window(Session::kKFactors);
+  s.Settle();
+  // The output window's last line: the bottom line of its text.
+  const Box out = s.Where(s.Window("Output"));
+  const Box last{out.x, out.y + out.h - 16 - 13, out.w, 13};
+  const auto covers = [](const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (const int window : {print, dialog}) {
+    EXPECT_TRUE(s.Shown(window)) << s.Title(window);
+    EXPECT_FALSE(covers(s.Where(window), last)) << s.Title(window);
+  }
+
+  // Element Selection moved by the person (the desktop moves it, as a
+  // window manager does), then its layout changed by choosing Element.
+  s.Click(s.Where(s.Button(dialog, "Select...")));
+  const std::string title = "Element Selection";
+  int selection = 0;
+  ASSERT_TRUE(s.WaitFor([&] { return s.Viewable(title) && (selection = s.Window(title)); }, title));
+  s.Settle();
+  const Box was = s.Where(selection);
+  const Box moved{400, 480, was.w, was.h};  // over the picture, with room to grow
+  ASSERT_TRUE(s.MoveTop(title, moved.x, moved.y));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Logged("desktop moved " + std::to_string(selection)) == 1; }, "the move"));
+  s.Quiet();
+  s.Click(s.Where(s.ShownChild(selection, "Element")));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Where(selection).w != was.w || s.Where(selection).h != was.h; },
+                        "the layout for Element"));
+  s.Settle();
+  EXPECT_EQ(s.Where(selection).x, moved.x);
+  EXPECT_EQ(s.Where(selection).y, moved.y);
+  s.Click(s.Where(s.Button(selection, " Cancel ")));
+  s.Click(s.Where(s.Button(dialog, " Cancel ")));
+  ASSERT_TRUE(s.Choose("File", "Exit"));
+  EXPECT_EQ(s.Exit(), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 struct RunResult {
   int code;         // exit status; -1 when the program did not exit normally
@@ -50,13 +51,60 @@ inline void ExpectNoMisuseReport(const std::filesystem::path& dir) {
   }
 }
 
+// Words meant for the program's developers reach the person nowhere: not in
+// SHOWN, what a run wrote on standard output and standard error or (the
+// lines "output: ..." of a window log) into the output window; WHERE names
+// it in the failure.
+inline void ExpectNoDevelopersWords(const std::string& shown, const std::string& where) {
+  for (const char* words : {"FiCbkFill"}) {
+    const std::size_t at = shown.find(words);
+    if (at == std::string::npos) continue;
+    const std::size_t from = shown.rfind('\n', at), to = shown.find('\n', at);
+    ADD_FAILURE() << "a developer's words in " << where << ": "
+                  << shown.substr(from == std::string::npos ? 0 : from + 1,
+                                  to == std::string::npos ? std::string::npos : to - from - 1);
+  }
+}
+
+// The same for the output window of a graphics-mode run whose window log
+// LOG (VERGOL_WINDOW_LOG) kept what that window showed.
+inline void ExpectNoDevelopersWordsInWindowLog(const std::filesystem::path& log) {
+  std::FILE* f = std::fopen(log.c_str(), "r");
+  if (!f) return;
+  std::string shown;
+  char line[4096];
+  while (std::fgets(line, sizeof line, f))
+    if (std::string_view(line).substr(0, 8) == "output: ") shown += line;
+  std::fclose(f);
+  ExpectNoDevelopersWords(shown, "the output window (" + log.string() + ")");
+}
+
+// What every run of the program is held to: no misuse report in a message
+// log of DIR, no developer's words in OUT (its standard output and error)
+// nor in the output window of a window log that the test asked for.
+inline void ExpectSoundRun(const std::filesystem::path& dir, const std::string& out) {
+  ExpectNoMisuseReport(dir);
+  ExpectNoDevelopersWords(out, "the standard output or error");
+  if (const char* log = std::getenv("VERGOL_WINDOW_LOG"); log && *log) ExpectNoDevelopersWordsInWindowLog(log);
+}
+
 // Runs VERGOL_EXE with ARGS in DIR, standard input from CONSOLE, its clock
 // at kFixedClock; ENV: assignments NAME=value that its environment takes
 // besides the test's, after those (VERGOL_CLOCK=: the machine's clock).
+// A graphics-mode run without a window log of the test's gets one of its own
+// (outside DIR), so that its output window is looked at too.
 inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& args,
                            const std::string& console = "/dev/null", const std::string& env = "") {
+  static int runs = 0;
+  const char* asked = std::getenv("VERGOL_WINDOW_LOG");
+  const bool own_log = args.find("/DISPLAY-DEVICE=DUMMY") != std::string::npos && !(asked && *asked) &&
+                       env.find("VERGOL_WINDOW_LOG") == std::string::npos;
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() /
+      ("vergol-window-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".log");
   const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 VERGOL_CLOCK=" + kFixedClock + " " +
-                          env + " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
+                          (own_log ? "VERGOL_WINDOW_LOG='" + log.string() + "' " : std::string()) + env +
+                          " '" VERGOL_EXE "' " + args + " <'" + console + "' 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -64,7 +112,12 @@ inline RunResult RunVergol(const std::filesystem::path& dir, const std::string& 
   while (fgets(buf, sizeof buf, p)) r.out += buf;
   int st = pclose(p);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  ExpectNoMisuseReport(dir);
+  ExpectSoundRun(dir, r.out);
+  if (own_log) {
+    ExpectNoDevelopersWordsInWindowLog(log);
+    std::error_code e;
+    std::filesystem::remove(log, e);
+  }
   return r;
 }
 
@@ -98,7 +151,7 @@ inline RunResult RunVergolPrepared(const std::filesystem::path& dir, const std::
   int st = 0;
   waitpid(pid, &st, 0);
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  ExpectNoMisuseReport(dir);
+  ExpectSoundRun(dir, r.out);
   return r;
 }
 
@@ -169,7 +222,7 @@ class VergolProcess {
     for (ssize_t n; out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0;) output_.append(buf, static_cast<size_t>(n));
     waitpid(pid_, &status_, 0);
     waited_ = true;
-    ExpectNoMisuseReport(dir_);
+    ExpectSoundRun(dir_, output_);
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
   // The signal that ended the process waited for; 0 when it exited.

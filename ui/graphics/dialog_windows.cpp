@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text/wf_text.h"
 #include "ui/callback.h"
 #include "ui/env.h"
 #include "ui/graphics/controls_internal.h"
@@ -87,14 +88,17 @@ bool DialogProcedure(MenuItem* dialog, const win::Event& e) {
   return false;
 }
 
-// Keeps a window of the size given inside the desktop: moved left or up as
-// far as needed, never past the left or top edge.
-void KeepInside(int& x, int& y, int width, int height) {
-  const win::Desktop d = win::GetDesktop();
-  if (x + width > d.width) x = d.width - width;
-  if (y + height > d.height) y = d.height - height;
-  x = std::max(x, 0);
-  y = std::max(y, 0);
+// The dialog at its size: where the person moved it (kept inside the
+// desktop), else beside the main window (its PosGlob the place wanted).
+void PlaceDialog(MenuItem* dialog, int width, int height) {
+  const int h = ItemWindow(dialog);
+  const win::Window* w = win::Get(h);
+  if (!w) return;
+  const win::Point at =
+      w->moved
+          ? KeepOnDesktop({w->x, w->y}, width, height)
+          : PlaceBesideMain(width, height, {static_cast<int>(dialog->posGlob.x), static_cast<int>(dialog->posGlob.y)});
+  win::Move(h, at.x, at.y, width, height);
 }
 
 void SizeToContents(MenuItem* dialog) {
@@ -106,9 +110,7 @@ void SizeToContents(MenuItem* dialog) {
   if (!Extents(right, bottom)) right = o.x, bottom = o.y;
   const int width = right + kBorder + (kBorder + kCharWidth) - o.x;
   const int height = bottom + (kBorder + kCharHeight) + kBorder - o.y;
-  int x = w->x, y = w->y;
-  KeepInside(x, y, width, height);
-  win::Move(h, x, y, width, height);
+  PlaceDialog(dialog, width, height);
 }
 
 void SetEnabledBelow(MenuItem* item, bool enable) {
@@ -148,6 +150,14 @@ int ItemWindow(const MenuItem* item) { return item ? static_cast<int>(reinterpre
 const std::vector<MenuItem*>& OpenDialogs() { return S().open; }
 
 int InterruptWindow() { return ItemWindow(S().box); }
+
+void PlaceDialogs() {
+  for (MenuItem* dialog : S().open) {
+    const win::Window* w = win::Get(ItemWindow(dialog));
+    if (w && w->visible && !w->moved) PlaceDialog(dialog, w->client.width(), w->client.height());
+  }
+  WiTextWinPlaceAll();
+}
 
 bool InterruptEnabled() { return S().box_enabled; }
 
@@ -263,7 +273,8 @@ int FiDlgCreate(MenuItem* dialog) {
   spec.x = static_cast<int>(dialog->posGlob.x);
   spec.y = static_cast<int>(dialog->posGlob.y);
   spec.width = 100, spec.height = 50;
-  KeepInside(spec.x, spec.y, spec.width, spec.height);
+  const win::Point at = KeepOnDesktop({spec.x, spec.y}, spec.width, spec.height);
+  spec.x = at.x, spec.y = at.y;
   spec.visible = false;
   spec.border = true;
   spec.background = win::kLightGrey;
@@ -392,12 +403,52 @@ void FiDlgSetDefault(MenuItem* item) {
   dialog->defaultItem = item;
 }
 
+namespace {
+
+// A click of BUTTON's control sent to its dialog, as the person's click
+// sends it; nothing when the control is not shown and enabled.
+void PressButton(MenuItem* dialog, MenuItem* button) {
+  const win::Window* w = win::Get(ItemWindow(button));
+  if (!w || !w->visible || !w->enabled) return;
+  win::Dispatch({win::EventType::kCommand, ItemWindow(dialog), 0, 0, 0, w->id, kFiNoteClicked, 0});
+}
+
+// The Cancel button shown and enabled in DIALOG's window (while a part is
+// attached, the part's), else its Close button; null when it has neither.
+MenuItem* CancelButton(MenuItem* dialog) {
+  MenuItem* found[2] = {};
+  const int owner = ItemWindow(dialog);
+  for (const auto& [handle, c] : Controls()) {
+    const win::Window* w = win::Get(handle);
+    if (c.owner != owner || c.cls != Class::kButton || !c.item || !w || !w->visible || !w->enabled) continue;
+    const size_t a = c.text.find_first_not_of(' '), b = c.text.find_last_not_of(' ');
+    const std::string label = a == std::string::npos ? std::string() : c.text.substr(a, b - a + 1);
+    if (WfStrEqNoCase(label.c_str(), "Cancel")) found[0] = c.item;
+    if (WfStrEqNoCase(label.c_str(), "Close")) found[1] = c.item;
+  }
+  return found[0] ? found[0] : found[1];
+}
+
+}  // namespace
+
 void FiDlgPressDefault(MenuItem* item) {
   MenuItem* dialog = FiEnclosingDialogBox(item);
-  const int button = dialog ? ItemWindow(dialog->defaultItem) : 0;
-  const win::Window* w = win::Get(button);
-  if (!w) return;
-  win::Dispatch({win::EventType::kCommand, ItemWindow(dialog), 0, 0, 0, w->id, kFiNoteClicked, 0});
+  if (dialog) PressButton(dialog, dialog->defaultItem);
+}
+
+bool ui::gfx::DialogKey(const win::Event& e) {
+  if (e.type != win::EventType::kKeyDown || e.key != win::kKeyEscape || e.mods != 0) return false;
+  const win::Window* w = win::Get(e.window);
+  while (w && w->kind == win::Kind::kChild) w = win::Get(w->parent);
+  if (!w) return false;
+  for (MenuItem* dialog : S().open) {
+    if (ItemWindow(dialog) != w->handle) continue;
+    MenuItem* cancel = CancelButton(dialog);
+    if (!cancel) return false;
+    PressButton(dialog, cancel);
+    return true;
+  }
+  return false;
 }
 
 void FiDlgTip(MenuItem* item, const char* text) {
@@ -419,10 +470,7 @@ void FiDlgGrow(MenuItem* dialog, int width, int height) {
   if (!w) return;
   const int need_w = width + kBorder + (kBorder + kCharWidth), need_h = height + (kBorder + kCharHeight) + kBorder;
   if (w->client.width() >= need_w && w->client.height() >= need_h) return;
-  int x = w->x, y = w->y;
-  const int nw = std::max(w->client.width(), need_w), nh = std::max(w->client.height(), need_h);
-  KeepInside(x, y, nw, nh);
-  win::Move(h, x, y, nw, nh);
+  PlaceDialog(dialog, std::max(w->client.width(), need_w), std::max(w->client.height(), need_h));
 }
 
 int FiLabelWindow(MenuItem* item) {

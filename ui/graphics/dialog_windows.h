@@ -111,6 +111,9 @@ void ActivateButton(MenuItem* item);
 int RefuseUnanswered(MenuItem* item);
 // The open modeless dialogs.
 const std::vector<MenuItem*>& OpenDialogs();
+// A key of the message loop offered to the open dialogs first: Esc in a
+// dialog presses its Cancel (or Close) button. True when it was taken.
+bool DialogKey(const win::Event& e);
 // The control that has the focus (0 when none); a press moves the focus.
 int FocusedControl();
 void SetFocusedControl(int handle);

@@ -56,6 +56,7 @@ struct TextWindow {
   int columns = 80, rows = 24, limit = 10000;
   bool no_limit = false, limit_on = false, shown = false;
   int x = 10, y = 10;  // the last place
+  bool moved = false;  // the person moved it (before it was closed)
   int window = 0, edit = 0;
   std::vector<TextButton> buttons;
   std::string text;
@@ -66,6 +67,31 @@ int NextControlId();
 // The window the clipboard buttons act on: the output window, the command
 // edit, or the dialog field or text edit last focused.
 void SetClipboardTarget(int window);
+// The output window (0 before it is made).
+int OutputWindow();
+// What the output window took and the message boxes shown, so far.
+struct OutputMark {
+  size_t written = 0;
+  int boxes = 0;
+};
+OutputMark MarkOutput();
+// A refusal told where the person looks: when the output window took lines
+// since MARK and no message box was shown meanwhile, those lines (the last
+// 20 at most) in an error box of the window OWNER. The output window keeps
+// them.
+void TellInBox(const OutputMark& mark, int owner);
+// P, the place of a window of WIDTH x HEIGHT, kept inside the desktop: moved
+// left or up as far as needed, never past the left or top edge.
+win::Point KeepOnDesktop(win::Point p, int width, int height);
+// Where a top-level window of WIDTH x HEIGHT (its client area) opens that
+// would open at WANTED: beside the main window, on the side with room; where
+// neither side has room, at the desktop's edge above or below the output
+// window; else at WANTED, kept inside the desktop. The output window's last
+// lines stay in view where the desktop has room.
+win::Point PlaceBesideMain(int width, int height, win::Point wanted);
+// The open dialogs and the text windows that the person has not moved are
+// placed again (the main window moved).
+void PlaceDialogs();
 // The first line the output window, the print window shows.
 int OutputTopLine();
 int PrintWindowTopLine();

@@ -81,8 +81,10 @@ void WiTextWinButton(const char* label, const char* tip, ui::gfx::TextWindowHand
 // A text window (at most 10); null beyond.
 ui::gfx::TextWindow* WiTextWinNew(int id, const char* name, const char* title, int columns, int rows, int limit);
 void WiTextWinAppend(ui::gfx::TextWindow* window, const char* text);
-// Every text window at the desktop's left edge, sized for its columns and
-// rows: the first made at the bottom, each next one above it.
+// Every text window sized for its columns and rows and placed beside the
+// main window where the desktop has room (clear of the output window): the
+// first made at the main window's top, each next one below it. A window the
+// person moved keeps its place.
 void WiTextWinPlaceAll();
 // Appends TEXT to the text of an edit control (line feeds as carriage
 // return and line feed). With a positive LIMIT: a text of LIMIT characters

@@ -78,7 +78,15 @@ void ActivateButton(MenuItem* item) {
     SetFocusedControl(refused.control);
     return;
   }
-  if (FiCbkActivate(0, item) != 0) return;
+  // A refused accept of a dialog still up tells why over the dialog, which
+  // may cover the output window.
+  MenuItem* dialog_box = FiEnclosingDialogBox(item);
+  const OutputMark mark = MarkOutput();
+  if (FiCbkActivate(0, item) != 0) {
+    const win::Window* up = win::Get(ItemWindow(dialog_box));
+    if (!item->cbkAcc.empty() && up && up->visible) TellInBox(mark, up->handle);
+    return;
+  }
   if (item->exitFlag) {
     ui::ExitProgram();
     return;
@@ -208,7 +216,16 @@ void FieldEvent(MenuItem* item) {
   Control* c = ControlOf(item);
   if (!c) return;
   switch (FiEventLast().kind) {
-    case kFiEvReturnKey: CheckField(item, false); break;
+    case kFiEvReturnKey: {
+      // Return checks the field and, unless it refused it, presses the
+      // dialog's default button (not in a list's or a matrix's fields).
+      CheckField(item, false);
+      const int parent = item->parent ? item->parent->type : 0;
+      const bool in_list =
+          parent == kItListBox || parent == kItMListBox || parent == kItPFListBox || parent == kItMatrix;
+      if (Refused().field != item && !in_list) FiDlgPressDefault(item);
+      break;
+    }
     case kFiEvFocusLost: CheckField(item, true); break;
     case kFiEvFocusGained:
       if (Refused().field == item) Refused() = {};

@@ -323,6 +323,18 @@ bool DialogHasNoLog(MenuItem* item) {
   return false;
 }
 
+// The entry line mode takes for a menu entry of graphics mode alone: a
+// sibling of the same label for line mode alone (Display > Plot); null
+// when it has none.
+MenuItem* LineTwin(MenuItem* item) {
+  if (!item->graphicsOnly || item->lineOnly || !item->parent || item->labels.empty()) return nullptr;
+  for (MenuItem* m = item->parent->child; m; m = m->next)
+    if (m != item && m->type == item->type && m->lineOnly && !m->graphicsOnly && !m->labels.empty() &&
+        WfStrEqNoCase(m->labels[0].c_str(), item->labels[0].c_str()))
+      return m;
+  return nullptr;
+}
+
 }  // namespace
 
 void JournalNoteAction(MenuItem* button) {
@@ -337,6 +349,7 @@ void JournalNoteAction(MenuItem* button) {
 void JournalLogCommand(MenuItem* item, bool write) {
   if (!item) return;
   WalkState& s = S();
+  if (MenuItem* twin = LineTwin(item)) item = twin;
   s.stop = item;
   s.write = write;
   if (item->graphicsOnly || item->noLog || DialogHasNoLog(item)) return;

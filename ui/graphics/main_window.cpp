@@ -114,6 +114,8 @@ struct State {
   std::vector<int> toolbar_ids;
   Rect output_rect, list_rect, graphics_rect;
   std::string output_text, edit_text, prompt_text = "#";
+  size_t output_written = 0;  // characters the output window took since the start
+  int boxes = 0;              // message boxes shown since the start
   // The output window: read-only, both scroll bars; the command edit.
   ctl::EditView output_view{.multiline = true, .read_only = true, .vbar = true, .hbar = true};
   ctl::EditView edit_view;
@@ -713,6 +715,7 @@ void AttachGraphics(int window) {
   win::Move(s.main, left, top, w, h);
   PickHook(window);
   Layout();
+  PlaceDialogs();
 }
 
 void NoteFileState() {
@@ -738,6 +741,26 @@ void SetPromptAfterCommand(int promptFlag, const std::string& prompt) {
 }
 
 int MainWindow() { return S().main; }
+int OutputWindow() { return S().output; }
+
+OutputMark MarkOutput() { return {S().output_written, S().boxes}; }
+
+void TellInBox(const OutputMark& mark, int owner) {
+  State& s = S();
+  if (s.boxes != mark.boxes || s.output_written == mark.written) return;
+  const size_t taken = std::min(s.output_written - mark.written, s.output_text.size());
+  std::vector<std::string> lines = TextLines(s.output_text.substr(s.output_text.size() - taken));
+  while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+  if (lines.empty()) return;
+  constexpr size_t kMostLines = 20;
+  std::string text;
+  for (size_t i = lines.size() > kMostLines ? lines.size() - kMostLines : 0; i < lines.size(); ++i)
+    text += lines[i] + "\n";
+  text.pop_back();
+  WiRestoreMain();
+  ++s.boxes;
+  win::MessageBox({.kind = win::BoxKind::kError, .text = text, .owner = owner});
+}
 int ControlWindow(int id) {
   auto it = S().controls.find(id);
   return it == S().controls.end() ? 0 : it->second.handle;
@@ -920,6 +943,9 @@ void WiOutputText(const char* text) {
   std::string t = text ? text : "";
   if (t.empty() || t.back() != '\n') t += '\n';
   s.output_text += t;
+  s.output_written += t.size();
+  // The window log has what the output window shows, a line each.
+  for (const std::string& line : ui::gfx::TextLines(t)) win::Log("output: " + line);
   for (ui::gfx::OutputPhase* phase : {&s.start, &s.closing})
     if (phase->on) phase->shown += t;
   size_t cut = 0;
@@ -982,7 +1008,7 @@ void WiMainLoop() {
       FiTtyForcedExit(ui::gfx::ExitCode());
     }
     if (e.type == win::EventType::kQuit) break;
-    if (ui::gfx::MenuFilter(e)) continue;
+    if (ui::gfx::MenuFilter(e) || ui::gfx::DialogKey(e)) continue;
     ui::gfx::NotePress(e);
     ++s.dispatching;
     win::Dispatch(e);
@@ -1011,8 +1037,8 @@ void WiMainStart() {
   s.output = ui::gfx::MakeChild(0, "Output", win::kWhite, ui::gfx::OutputEvent);
   ui::gfx::Layout();
   win::SetTitle(s.main, s.title);
-  WiTextWinPlaceAll();
   win::Show(s.main, true);
+  WiTextWinPlaceAll();
 
   // A command file that cannot be opened fails the start before the start
   // dialog makes anything: its reason in the window and, as the window
@@ -1080,6 +1106,7 @@ const ChannelBox* BoxOfChannel(int channel) {
 
 void WiMessageBox(int kind, std::string_view title, std::string_view text) {
   const ui::gfx::ChannelBox* b = ui::gfx::BoxOfChannel(kind);
+  ++S().boxes;
   if (kind == rt::kChanError) win::CurrentBackend().Beep(440, 100);
   win::MessageBox({.kind = b ? b->kind : win::BoxKind::kError,
                    .title = !title.empty() ? std::string(title)
@@ -1111,6 +1138,7 @@ int WiOutputMessage(int channel, void* owner, const char* text) {
   const ui::gfx::ChannelBox* box = ui::gfx::BoxOfChannel(channel);
   if (!owner || !box) return 1;
   if (channel == 102) WiRestoreMain();
+  ++s.boxes;
   const bool unowned = owner == kWiNoOwner;
   win::MessageBox({.kind = box->kind,
                    .text = text ? text : "",

@@ -74,6 +74,7 @@ void Create(TextWindow* r) {
       if (win::Window* w = win::Get(r->window)) {
         r->x = w->x;
         r->y = w->y;
+        r->moved = r->moved || w->moved;
       }
       win::Destroy(r->window);
       r->window = r->edit = 0;
@@ -197,17 +198,21 @@ void WiTextWinAppend(TextWindow* r, const char* text) {
 }
 
 void WiTextWinPlaceAll() {
-  // At the desktop's left edge, the first made at the bottom, each next
-  // one above it, with room for a frame.
+  // Beside the main window, the first made at its top, each next one below
+  // it, with room for a frame; one the person moved stays.
   constexpr int kFrame = 40;
-  int bottom = win::GetDesktop().height;
+  const win::Window* main = win::Get(ui::gfx::MainWindow());
+  int top = main ? win::DesktopOrigin(main->handle).y : 0;
   for (const auto& r : T().windows) {
+    const win::Window* w = win::Get(r->window);
+    if (r->moved || (w && w->moved)) continue;
     const int width = r->columns * ui::gfx::kCharWidth + ui::gfx::ctl::kScrollBar + 2 * ui::gfx::ctl::kBorder;
     const int height =
         r->rows * ui::gfx::kLineStep + ui::gfx::ctl::kScrollBar + (r->buttons.empty() ? 0 : ui::gfx::kCharHeight + 16);
-    r->x = 0;
-    r->y = std::max(0, bottom - height - kFrame);
-    bottom = r->y;
+    const win::Point at = ui::gfx::PlaceBesideMain(width, height, {0, top});
+    r->x = at.x;
+    r->y = at.y;
+    top = r->y + height + kFrame;
     if (r->window) win::Move(r->window, r->x, r->y, width, height);
   }
 }

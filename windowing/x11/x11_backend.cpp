@@ -5,11 +5,14 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace win::x11 {
@@ -36,6 +39,13 @@ struct Shown {
   int line = 0;                             // border width
   bool mapped = false;
   bool iconic = false;  // asked to be shown as an icon, or made one by the desktop
+  // Places asked of the server whose reports may still come (oldest first),
+  // and the offset of the desktop's frame: the client area stands that far
+  // from the place asked under a window manager.
+  std::deque<std::pair<int, int>> asked;
+  int frame_dx = 0, frame_dy = 0;
+  bool framed = false;
+  bool reparented = false;  // in a window manager's frame
 };
 
 int Shift(unsigned long mask) {
@@ -122,9 +132,18 @@ class X11 : public Backend {
       // The desktop keeps a message box above the window it belongs to.
       if (const auto owner = shown_.find(w.owner); w.owner && owner != shown_.end())
         XSetTransientForHint(dpy_, s.xw, owner->second.xw);
+      if (!w.popup) {
+        // The desktop puts the window where the layer does.
+        XSizeHints hints{};
+        hints.flags = USPosition | PPosition;
+        hints.x = w.x;
+        hints.y = w.y;
+        XSetWMNormalHints(dpy_, s.xw, &hints);
+      }
       handles_[s.xw] = w.handle;
       s.x = w.x;
       s.y = w.y;
+      Asked(s);
       s.width = width;
       s.height = height;
       s.line = static_cast<int>(line);
@@ -133,6 +152,7 @@ class X11 : public Backend {
                         static_cast<unsigned>(height));
       s.x = w.x;
       s.y = w.y;
+      Asked(s);
       s.width = width;
       s.height = height;
     }
@@ -196,6 +216,42 @@ class X11 : public Backend {
   bool HoldsBoxes() const override { return true; }
 
  private:
+  // The place just asked of the server, kept until its report comes.
+  static void Asked(Shown& s) {
+    s.asked.emplace_back(s.x, s.y);
+    if (s.asked.size() > 32) s.asked.pop_front();
+  }
+
+  // A place of top-level window TOP that the server reports: one the
+  // program asked for (or that with the desktop's frame around it) is
+  // taken off the list; any other is where the person (or the desktop)
+  // moved the window, which the layer then follows. In a window manager's
+  // frame only the manager's own reports (sent, on the desktop) tell the
+  // place; the server's are within the frame.
+  void Placed(int top, const XConfigureEvent& ev) {
+    Shown& s = shown_[top];
+    if (s.reparented && !ev.send_event) return;
+    int x = ev.x + ev.border_width, y = ev.y + ev.border_width;
+    if (ev.send_event && !s.framed) {
+      // A window manager's first report: the offset of its frame.
+      s.framed = true;
+      s.frame_dx = x - s.x;
+      s.frame_dy = y - s.y;
+    }
+    x -= s.frame_dx;
+    y -= s.frame_dy;
+    const auto it = std::find(s.asked.begin(), s.asked.end(), std::make_pair(x, y));
+    if (it != s.asked.end()) {
+      s.asked.erase(s.asked.begin(), it + 1);
+      return;
+    }
+    if (x == s.x && y == s.y) return;
+    s.asked.clear();
+    s.x = x;
+    s.y = y;
+    NoteMoved(top, x, y);
+  }
+
   void PutDirty() {
     const std::set<int> dirty = std::move(dirty_);
     dirty_.clear();
@@ -265,6 +321,7 @@ class X11 : public Backend {
       case ConfigureNotify: {
         Window* w = Get(top);
         Shown& s = shown_[top];
+        if (w && !w->popup) Placed(top, ev.xconfigure);
         if (w && (ev.xconfigure.width != s.width || ev.xconfigure.height != s.height)) {
           s.width = ev.xconfigure.width;
           s.height = ev.xconfigure.height;
@@ -272,6 +329,7 @@ class X11 : public Backend {
         }
         break;
       }
+      case ReparentNotify: shown_[top].reparented = ev.xreparent.parent != RootWindow(dpy_, screen_); break;
       case UnmapNotify:
       case MapNotify: {
         // Unmapped while the layer shows it: the window manager made it an

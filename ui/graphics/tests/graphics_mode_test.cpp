@@ -276,8 +276,8 @@ TEST_F(GraphicsMode, DialogCommandJournaledInLineModeForm) {
   ASSERT_GE(entry, 10000);
   const std::string script = "command " + Handle() + " " + std::to_string(entry) +
                              " 0\n"
-                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt Return\n"
-                             "click %Note 3 3\nkey %Note End\nchar %Note \b\b\b\bthe note\nkey %Note Return\n"
+                             "click %Cnt 3 3\nkey %Cnt End\nchar %Cnt \b12\nkey %Cnt 9\n"
+                             "click %Note 3 3\nkey %Note End\nchar %Note \b\b\b\bthe note\nkey %Note 9\n"
                              "click %OK 2 2\n";
   EXPECT_EQ(Loop(script), 0);
   const std::string jnl = ui::test::ReadFile("RUN8.jnl");

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +192,52 @@ TEST_F(X11Layer, KeysGoToTheFocusWindowNotTheOneUnderThePointer) {
   EXPECT_EQ(got, (std::vector<int>{left, main}));
   (void)right;
   (void)popup;
+  XCloseDisplay(dpy);
+}
+
+// A window the person moves (the desktop moves it, as a window manager
+// does for the person) stands where the layer says and is marked moved; the
+// reports of the program's own moves, two asked at once, are not taken for
+// the person's; a size changed after the move keeps the place.
+TEST_F(X11Layer, AWindowMovedOnTheDesktopIsFollowed) {
+  const int h = win::Create({.title = "Mover", .x = 40, .y = 50, .width = 120, .height = 80});
+  Display* dpy = XOpenDisplay(name().c_str());
+  ASSERT_NE(dpy, nullptr);
+  XWindowAttributes a{};
+  const auto at = [&](int x, int y) {
+    const ::Window w = XWindowNamed(dpy, "Mover");
+    return w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable && a.x == x && a.y == y;
+  };
+  // Waits, taking the server's events, until DONE holds (ten seconds at
+  // most); then a while longer for reports still on their way.
+  const auto settle = [&](const std::function<bool()>& done) {
+    bool held = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !(held = done()) && std::chrono::steady_clock::now() < until;) {
+      win::CurrentBackend().Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 20; ++i) {
+      XSync(dpy, False);
+      win::CurrentBackend().Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return held;
+  };
+  ASSERT_TRUE(settle([&] { return at(40, 50); }));
+  win::Move(h, 60, 70, 120, 80);
+  win::Move(h, 80, 90, 120, 80);
+  ASSERT_TRUE(settle([&] { return at(80, 90); }));
+  EXPECT_FALSE(win::Get(h)->moved);
+  EXPECT_EQ(win::Get(h)->x, 80);
+
+  XMoveWindow(dpy, XWindowNamed(dpy, "Mover"), 300, 200);
+  XSync(dpy, False);
+  ASSERT_TRUE(settle([&] { return win::Get(h)->moved; }));
+  EXPECT_EQ(win::Get(h)->x, 300);
+  EXPECT_EQ(win::Get(h)->y, 200);
+  win::Move(h, win::Get(h)->x, win::Get(h)->y, 150, 100);
+  EXPECT_TRUE(settle([&] { return at(300, 200) && a.width == 150; }));
   XCloseDisplay(dpy);
 }
 
