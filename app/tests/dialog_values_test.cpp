@@ -791,11 +791,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, DialogReplay,
                                            ReplayCase{"Dalmurin", Example::kDalmurin, ""}),
                          [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
-// The headless steps that give the field IDENT the text TEXT, and that
-// empty it (select all, Delete).
+// The headless steps that give the field IDENT the text TEXT (Tab leaves
+// the field; Return would press the default button), and that empty it
+// (select all, Delete).
 std::string Given(const std::string& ident, const std::string& text) {
   return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nchar %" + ident + " " + text + "\nkey %" + ident +
-         " Return\n";
+         " Tab\n";
 }
 std::string Emptied(const std::string& ident) {
   return "click %" + ident + " 3 3\nkey %" + ident + " 65 ctrl\nkey %" + ident + " Delete\n";
