@@ -453,11 +453,11 @@ int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>
 
 int NumberSave(int unit) {
   auto it = St().files.find(unit);
-  if (it == St().files.end() || it->second.path.empty() || !it->second.writable) return 0;
+  if (!St().save_hook || it == St().files.end() || it->second.path.empty() || !it->second.writable) return 0;
   DbFile& f = it->second;
   // A number a save that did not go through took is not taken again.
   f.save_taken = std::max(f.saved_number, f.save_taken) + 1;
-  if (St().save_hook) St().save_hook(unit, f.save_taken);
+  St().save_hook(unit, f.save_taken);
   std::int32_t hdr[28];
   int ierr = 0;
   ReadHeader(unit, hdr, ierr);

@@ -790,8 +790,8 @@ void FiTerminatePoll() {
   const int signal = g_terminating;
   if (signal == 0 || D().inCallback || D().terminating) return;
   D().terminating = true;
-  // The application closes as at EXIT: its database saved.
-  if (ui::LineMode().closeApplication) ui::LineMode().closeApplication();
+  // The application closes as at EXIT (its database saved), unless EXIT did.
+  if (!D().exitAccepted && ui::LineMode().closeApplication) ui::LineMode().closeApplication();
   FiJnlClose();
   BRSTOP("");
   std::fflush(nullptr);
@@ -800,8 +800,6 @@ void FiTerminatePoll() {
 }
 
 int FiTerminatePending() { return g_terminating; }
-
-int FiCbkExitAccepted() { return D().exitAccepted ? 1 : 0; }
 
 void FiInterruptFromSignal(int) { g_signalled = 1; }
 void FiInterruptRequest() { D().interrupt = 1; }

@@ -82,9 +82,6 @@ int FiTerminateAwaitInput(int fd);
 void FiTerminatePoll();
 // The termination signal caught and not yet taken; 0 when none.
 int FiTerminatePending();
-// 1 once the accept of an exit item has run (the application closed), until
-// one is refused.
-int FiCbkExitAccepted();
 // 1 while a callback runs.
 int FiInCallback();
 

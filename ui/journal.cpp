@@ -290,25 +290,26 @@ void WriteSaveLine(long number) {
 
 // TAIL, the lines of a journal after the line of the database's last save,
 // with every command line and save line behind the mark, under a note that
-// says how many and why (a session closed after such lines is one whose
-// save failed, else one that ended before its save); empty when there is
-// none.
+// says how many and why (a session that began a save among such lines and
+// then closed its journal is one whose save failed, else one that ended
+// before its save went through); empty when there is none.
 std::string MarkedTail(const std::string& tail, long saved) {
   std::string marked;
   int count = 0;
-  bool failed = false;
+  bool saving = false, failed = false;
   size_t first = std::string::npos;
   for (size_t at = 0, end; at < tail.size(); at = end + 1) {
     end = std::min(tail.find('\n', at), tail.size());
     const std::string_view line = std::string_view(tail).substr(at, end - at);
-    failed = failed || (first != std::string::npos && line.starts_with("%% Closed"));
+    failed = failed || (saving && line.starts_with("%% Closed"));
+    saving = saving || line.starts_with(kSaveLine);
     if ((!line.empty() && line[0] != '%') || line.starts_with(kSaveLine)) {
       if (first == std::string::npos) first = marked.size();
       marked += kUnsavedMark;
       ++count;
     }
     marked += line;
-    if (end < tail.size()) marked += '\n';
+    marked += '\n';  // a line cut short ends as a whole one
   }
   if (count == 0) return {};
   const std::string note =

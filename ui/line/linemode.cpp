@@ -1374,7 +1374,7 @@ void FiTtyExit(int code) {
 
 void FiTtyCloseApplication() {
   auto& s = L();
-  if (s.exiting || FiCbkExitAccepted()) return;
+  if (s.exiting) return;
   MenuItem* exitItem = ui::items::ExitItem();
   if (!exitItem || exitItem->cbkAcc.empty()) return;
   // The exit item's own exit request comes back to the caller.

@@ -51,7 +51,7 @@ void FiPagerReset();
 // inside an unfinished command, else 0.
 int FiTtyFailureCode();
 // Runs the exit item's accept callback (the application closes as at
-// EXIT), unless the program is exiting or an exit item's accept ran.
+// EXIT), unless the program is exiting.
 void FiTtyCloseApplication();
 // Runs the exit item's accept callback first, then exits with code.
 [[noreturn]] void FiTtyForcedExit(int code);
