@@ -184,6 +184,19 @@ void WriteHeader() {
   Flush();
 }
 
+// The "(" of the journal line LINE less its ")", outside quotes and comments.
+int ListLevels(std::string_view line) {
+  int levels = 0;
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '%') break;
+    levels += c == '(' ? 1 : c == ')' ? -1 : 0;
+  }
+  return levels;
+}
+
 // The levels of list that the last command of TEXT, the end of a journal
 // from the start of a line (WHOLE: the whole file), left open when its last
 // session has no close block (its process killed inside a list whose
@@ -204,13 +217,7 @@ int LevelsLeftOpen(std::string_view text, bool whole) {
     const std::string_view line = text.substr(at, end - at);
     if (line.starts_with("%% Closed")) return 0;
     if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '%') open = 0;
-    bool quoted = false;
-    for (const char c : line) {
-      if (c == '\'') quoted = !quoted;
-      if (quoted) continue;
-      if (c == '%') break;
-      open += c == '(' ? 1 : c == ')' ? -1 : 0;
-    }
+    open += ListLevels(line);
   }
   return std::max(open, 0);
 }
@@ -297,13 +304,25 @@ std::string MarkedTail(const std::string& tail, long saved) {
   std::string marked;
   int count = 0;
   bool saving = false, failed = false;
+  int opened = 0;  // the levels of list that marked lines left open
   size_t first = std::string::npos;
   for (size_t at = 0, end; at < tail.size(); at = end + 1) {
     end = std::min(tail.find('\n', at), tail.size());
     const std::string_view line = std::string_view(tail).substr(at, end - at);
     failed = failed || (saving && line.starts_with("%% Closed"));
     saving = saving || line.starts_with(kSaveLine);
-    if ((!line.empty() && line[0] != '%') || line.starts_with(kSaveLine)) {
+    const bool command = !line.empty() && line[0] != '%';
+    const bool continued = command && (line[0] == ' ' || line[0] == '\t');
+    if (command && !continued) opened = 0;
+    // A line that only closes lists opened before the save (as the close of
+    // a session that ended inside a list writes it) stays as it is.
+    if (continued && opened == 0 && line.find_first_not_of(" \t)") == std::string_view::npos) {
+      marked += line;
+      marked += '\n';
+      continue;
+    }
+    if (command) opened = std::max(opened + ListLevels(line), 0);
+    if (command || line.starts_with(kSaveLine)) {
       if (first == std::string::npos) first = marked.size();
       marked += kUnsavedMark;
       ++count;

@@ -652,7 +652,8 @@ TEST_F(KilledSessions, AnIdleGraphicsSessionEndedBySigtermKeepsItsMessageLogAndJ
   const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
   EXPECT_NE(log.find("Current Superelement is"), std::string::npos) << log;
   const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-  EXPECT_TRUE(InOrder(commands, {"%% Opened", "%% \n%% Closed   : "})) << commands;
+  // The database saved as at EXIT before the journal closed.
+  EXPECT_TRUE(InOrder(commands, {"%% Opened", "\n%% Database save ", "%% \n%% Closed   : "})) << commands;
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ class CrashTest : public DsTest {
     waitpid(pid, &status, 0);
     return status;
   }
+  // Every record of D changed to generation 1, and kAdded more of it.
+  static void ChangeToGeneration1(const Ids& d) {
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kBase; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 1);
+    }
+    for (int i = kBase; i < kBase + kAdded; ++i) {
+      DSRECN(d.tab, a, ierr);
+      Write(d, a, i, 1);
+    }
+  }
   // The session of the child: change every record and add more (pages are
   // replaced all the time), save, then change them again and end without
   // saving. A marker file tells that the save returned.
@@ -104,17 +116,8 @@ class CrashTest : public DsTest {
     std::filesystem::copy_file(path, opened_, std::filesystem::copy_options::overwrite_existing);
     St().crash_countdown = kill_at;
     const Ids d = Define();
-    int a = -1;
-    for (int i = 0; i < kBase; ++i) {
-      DSADAD(d.tab, JALLNX, a);
-      Write(d, a, i, 1);
-    }
-    for (int i = kBase; i < kBase + kAdded; ++i) {
-      int ierr = 0;
-      DSRECN(d.tab, a, ierr);
-      Write(d, a, i, 1);
-    }
-    int ierr = 0;
+    ChangeToGeneration1(d);
+    int a = -1, ierr = 0;
     DSDIRS(kUnit, 1, 2, ierr);
     std::filesystem::copy_file(path, saved_, std::filesystem::copy_options::overwrite_existing);
     std::ofstream(marker_) << "saved";
@@ -224,16 +227,7 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
       OpenDirectory(path);
       const long before = St().write_events;
       St().crash_countdown = -1;
-      const Ids dd = Define();
-      int a = -1;
-      for (int i = 0; i < kBase; ++i) {
-        DSADAD(dd.tab, JALLNX, a);
-        Write(dd, a, i, 1);
-      }
-      for (int i = kBase; i < kBase + kAdded; ++i) {
-        DSRECN(dd.tab, a, ierr);
-        Write(dd, a, i, 1);
-      }
+      ChangeToGeneration1(Define());
       DSDIRS(kUnit, 1, 2, ierr);
       const long at_save = St().write_events - before;
       std::ofstream(tmp_.file("events")) << at_save;
@@ -319,16 +313,7 @@ TEST_F(CrashTest, SavesAreNumberedWithTheirRecords) {
       if (unit == kUnit) Told().push_back(number);
     });
     OpenDirectory(path);
-    const Ids d = Define();
-    int a = -1, ierr = 0;
-    for (int i = 0; i < kBase; ++i) {
-      DSADAD(d.tab, JALLNX, a);
-      Write(d, a, i, 1);
-    }
-    for (int i = kBase; i < kBase + kAdded; ++i) {
-      DSRECN(d.tab, a, ierr);
-      Write(d, a, i, 1);
-    }
+    ChangeToGeneration1(Define());
   };
   Told().clear();
   session();

@@ -1565,7 +1565,9 @@ std::string UnsavedNote(int n, int saved, const std::string& why) {
 // has its line in it: the lines after that line that the database lacks
 // (commands, their continuation lines, later save lines; not comments) are
 // marked "%%| " under one note that says how many and why (a session
-// that began a save among them and closed: its save failed), and a list still open then is
+// that began a save among them and closed: its save failed; a line that
+// only closes a list begun before the save stays), and a list still open
+// then is
 // closed; a journal without that line (none recorded, another journal, an
 // older program's) or with nothing after it is left as it is.
 TEST_F(LineModeTest, TheLinesAfterTheDatabasesLastSaveAreMarkedAtTheNextOpen) {
@@ -1588,6 +1590,11 @@ TEST_F(LineModeTest, TheLinesAfterTheDatabasesLastSaveAreMarkedAtTheNextOpen) {
       {"a session closed after them", 3, opened + "%% Database save 3\nB 2\n%% Database save 4\n%% A note\n" + closed,
        opened + "%% Database save 3\n" + UnsavedNote(2, 3, "a save of their session failed") +
            "%%| B 2\n%%| %% Database save 4\n%% A note\n" + closed},
+      {"a list closed at the close of a session, opened before the save", 3,
+       opened + "SELECT PICK ( ONLY A1\n%% Database save 3\n    )\n" + closed, ""},
+      {"a list closed at the close of a session, opened after the save", 3,
+       opened + "%% Database save 3\nSELECT PICK ( ONLY A1\n    )\n" + closed,
+       opened + "%% Database save 3\n" + UnsavedNote(2, 3, killed) + "%%| SELECT PICK ( ONLY A1\n%%|     )\n" + closed},
       {"a session closed before its next save", 3, opened + "%% Database save 3\nB 2\n" + closed,
        opened + "%% Database save 3\n" + UnsavedNote(1, 3, killed) + "%%| B 2\n" + closed},
       {"the save's line the file's first", 3, "%% Database save 3\nB 2\n",
