@@ -8,6 +8,7 @@
 
 #include "app/display.h"
 #include "app/main_unit.h"
+#include "database/access/ds_access.h"
 #include "database/ds.h"
 #include "graphics/drivers/screen/winprn.h"
 #include "menus/compiled_menu.h"
@@ -121,6 +122,13 @@ const char* StartVergol(int argc, char** argv) {
   FiJnlSetClosingNote([]() -> const char* {
     return db::SaveFailed() ? "A database write failed: the commands since its last save are not in it" : nullptr;
   });
+  // Each save of the model database is preceded by its numbered line in the
+  // journal, and the database keeps the number of its last committed save:
+  // a journal opened again marks the lines that the database lacks.
+  db::SetSaveHook([](int unit, std::int32_t number) {
+    if (unit == db::ModelDatabaseUnit()) FiJnlSaveLine(number);
+  });
+  FiJnlSetLastSave([]() -> long { return db::LastSaveNumber(db::ModelDatabaseUnit()); });
   // Graphics mode: the display is chosen before the menu description is
   // read, so that its errors are shown in a message box;
   // hardcopies go to the printer of the printer driver.

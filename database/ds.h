@@ -151,6 +151,16 @@ namespace db {
 // write failed, the disk full): the file holds its data as of the save
 // before, without what the session did since.
 bool SaveFailed();
+// With a save hook, the saves of a named database file that the session
+// may write (DSDBFS) are numbered: each takes the number after the one its
+// file's last committed save recorded (or after the session's last save
+// that did not go through), which goes into the file with the save (header
+// word 10). HOOK is told the unit and the number before the save writes
+// anything; without one (null) header word 10 is left as it is.
+void SetSaveHook(void (*hook)(int dbuni, std::int32_t number));
+// The number of the last committed save of the file on unit DBUNI; 0 when
+// none recorded it (a file of an earlier version) or no file is open there.
+std::int32_t LastSaveNumber(int dbuni);
 }  // namespace db
 
 // -------------------------------------------------------------- directories

@@ -507,6 +507,7 @@ void ResetForTests() {
   ReleaseFiles();
   s.pages.Reset(0);
   s.page_choice_hook = nullptr;
+  s.save_hook = nullptr;
   s.initialised = false;
   s.recursion = false;
   s.internal_fatal = false;
@@ -528,16 +529,32 @@ std::function<bool()> SnapshotForTests() {
     long crash_countdown, write_events, write_failures;
     int write_failure_status, reserve_records, behind_pages;
     void (*page_choice_hook)(int, int);
+    void (*save_hook)(int, std::int32_t);
     std::function<bool()> dynamic;
   };
   // The file as kept holds every page written out so far.
   AwaitWrites(0);
   const State& s = St();
   auto k = std::make_shared<Kept>(Kept{rt::KeepPagesForTests(s.words, s.words ? s.nwords * sizeof(std::int32_t) : 0),
-                                       s.pages, s.initialised, s.recursion, s.internal_fatal, s.files, s.unsaved,
-                                       s.id_tab, s.id_key, s.id_ktab, s.id_tbl, s.crash_countdown, s.write_events,
-                                       s.write_failures, s.write_failure_status, s.reserve_records, s.behind_pages,
-                                       s.page_choice_hook, SnapshotDynamicVariables()});
+                                       s.pages,
+                                       s.initialised,
+                                       s.recursion,
+                                       s.internal_fatal,
+                                       s.files,
+                                       s.unsaved,
+                                       s.id_tab,
+                                       s.id_key,
+                                       s.id_ktab,
+                                       s.id_tbl,
+                                       s.crash_countdown,
+                                       s.write_events,
+                                       s.write_failures,
+                                       s.write_failure_status,
+                                       s.reserve_records,
+                                       s.behind_pages,
+                                       s.page_choice_hook,
+                                       s.save_hook,
+                                       SnapshotDynamicVariables()});
   const std::int32_t* block = s.words;
   const std::int64_t nwords = s.nwords;
   return [k, block, nwords] {
@@ -563,6 +580,7 @@ std::function<bool()> SnapshotForTests() {
     s.reserve_records = k->reserve_records;
     s.behind_pages = k->behind_pages;
     s.page_choice_hook = k->page_choice_hook;
+    s.save_hook = k->save_hook;
     return k->dynamic();
   };
 }

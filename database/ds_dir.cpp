@@ -596,7 +596,14 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
   }
   // A file stays among the unsaved until its save is committed: a save
   // that stops on the way leaves it there.
-  for (const auto& [unit, ks] : slots) St().unsaved.insert(unit);
+  for (const auto& [unit, ks] : slots) {
+    St().unsaved.insert(unit);
+    ierr = NumberSave(unit);
+    if (ierr != 0) {
+      Err(-14, "DSDBFS", {ierr}, St().files[unit].path);
+      return;
+    }
+  }
   if (!slots.empty()) {
     ierr = JournalDirectories(slots);
     if (ierr != 0) return;
@@ -619,6 +626,7 @@ void DSDBFS(int dbuni, int istat, int& ierr) {
       return;
     }
     St().unsaved.erase(unit);
+    SaveCommitted(unit);
   }
   if (istat != 0 && matched == 0) Err(-65, "DSDBFS", {dbuni});
   // A file is closed even when its close count cannot be written (a full

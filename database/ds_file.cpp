@@ -52,6 +52,13 @@
 
 namespace db {
 
+void SetSaveHook(void (*hook)(int dbuni, std::int32_t number)) { St().save_hook = hook; }
+
+std::int32_t LastSaveNumber(int dbuni) {
+  const auto it = St().files.find(dbuni);
+  return it == St().files.end() ? 0 : it->second.saved_number;
+}
+
 void CrashPoint() {
   State& s = St();
   ++s.write_events;
@@ -65,6 +72,7 @@ constexpr int kRecBytes = 4 * kPage;
 // Magic, saved length, record length, the journal's number, the file's header.
 constexpr int kJHeader = 24 + 4 * 28;
 constexpr int kMarkWord = 7;  // header word 8, the pending journal; word 9, the journal last committed
+constexpr int kSaveWord = 9;  // header word 10, the number of the last committed save
 constexpr int kJEntry = 16 + kRecBytes;
 
 std::uint32_t Checksum(std::int64_t rec, int tag, const unsigned char* p, std::size_t n) {
@@ -442,6 +450,28 @@ int CommitFile(int unit, std::span<const int> tags) {
 }
 
 int CommitFile(int unit, int tag) { return CommitFile(unit, std::span<const int>(&tag, 1)); }
+
+int NumberSave(int unit) {
+  auto it = St().files.find(unit);
+  if (!St().save_hook || it == St().files.end() || it->second.path.empty() || !it->second.writable) return 0;
+  DbFile& f = it->second;
+  // A number a save that did not go through took is not taken again.
+  f.save_taken = std::max(f.saved_number, f.save_taken) + 1;
+  St().save_hook(unit, f.save_taken);
+  std::int32_t hdr[28];
+  int ierr = 0;
+  ReadHeader(unit, hdr, ierr);
+  if (ierr == 0 && hdr[kSaveWord] != f.save_taken) {
+    hdr[kSaveWord] = f.save_taken;
+    WriteHeader(unit, hdr, ierr);
+  }
+  return ierr;
+}
+
+void SaveCommitted(int unit) {
+  if (auto it = St().files.find(unit); it != St().files.end() && it->second.save_taken != 0)
+    it->second.saved_number = it->second.save_taken;
+}
 
 void JournalFullForTests(int unit, bool full) {
   if (auto it = St().files.find(unit); it != St().files.end()) it->second.journal_full = full;
@@ -1075,6 +1105,7 @@ void DSDBFO(int dbuni, int status, std::string_view filename, int& mxdir, int& i
     return refuse(-16);
   }
   St().files[dbuni].header_records = HeaderRecords(hdr[26]);
+  St().files[dbuni].saved_number = hdr[kSaveWord];
   if (hdr[4] != hdr[5]) {
     Err(-19, "DSDBFO", {hdr[4], hdr[5]}, path);
     // Told once: from this opening on the counts agree again.

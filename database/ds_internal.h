@@ -157,7 +157,10 @@ struct DbFile {
   // belong to no one (none when zero_from > zero_to). The tail is cut off
   // again before the file is flushed.
   std::int64_t zero_from = 0, zero_to = -1;
-  bool writable = false;      // a named file open for writing
+  bool writable = false;  // a named file open for writing
+  // The number of the file's last committed save (header word 10; 0: none
+  // recorded), and the number its save under way took.
+  std::int32_t saved_number = 0, save_taken = 0;
   bool journal_full = false;  // test hook: the journal takes no record (a full disk)
   bool behind = false;        // page-outs written behind (a writable named file)
 };
@@ -237,6 +240,8 @@ struct State {
   // Test hook: told every run DSIPAL chooses (first page, -1 for none)
   // before it takes the run over.
   void (*page_choice_hook)(int npag, int first_page) = nullptr;
+  // Told the number of each save of a named file before the save (db::SetSaveHook).
+  void (*save_hook)(int dbuni, std::int32_t number) = nullptr;
 };
 
 extern State g_state;
@@ -399,6 +404,12 @@ struct RecordRange {
 int JournalProtect(int unit, std::span<const RecordRange> ranges);  // under one flush
 int CommitFile(int unit, int tag);                                  // after a save of directory TAG (0: whole file)
 int CommitFile(int unit, std::span<const int> tags);                // after one save of the directories TAGS
+// Numbers the save that begins of the file of UNIT (a named file it may
+// write): the save hook is told the number, which goes into header word
+// 10 with the save. 0, or the status of the failed write.
+int NumberSave(int unit);
+// The save numbered by NumberSave is committed.
+void SaveCommitted(int unit);
 int RollbackDirectory(int unit, int tag);
 // The file back to its last save: every record the journal holds written
 // back, the records added since cut off, the journal dropped and the

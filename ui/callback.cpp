@@ -61,6 +61,8 @@ struct Dispatch {
   int interrupt = 0;
   int valuesMoved = 0;
   int journaled = 0;
+  bool exitAccepted = false;  // an exit item's accept ran
+  bool terminating = false;   // a termination signal is being taken
   const Accept* accept = nullptr;
   FiTextList helpList;
   int helpValueType = 0;
@@ -473,10 +475,12 @@ int FiCbkAccept(int line, MenuItem* item) {
     if (ui::callback::JournalGuard(line, item)) return 1;
     const bool closing = item->exitFlag && ui::Windows().closing;
     if (closing) ui::Windows().closing(1);
+    if (item->exitFlag) D().exitAccepted = true;
     status = outcome.Final(ui::callback::Call(item->cbkAcc, ui::callback::Action(item, kCbkAcc)));
     FiCtlActOnKeys(item);
     if (status == 1) {
       if (closing) ui::Windows().closing(0);  // the exit refused: the session goes on
+      if (item->exitFlag) D().exitAccepted = false;
       return 1;
     }
     if (status == -1) ui::ExitProgram();
@@ -787,13 +791,18 @@ int FiTerminateAwaitInput(int fd) {
 
 void FiTerminatePoll() {
   const int signal = g_terminating;
-  if (signal == 0) return;
+  if (signal == 0 || D().inCallback || D().terminating) return;
+  D().terminating = true;
+  // The application closes as at EXIT (its database saved), unless EXIT did.
+  if (!D().exitAccepted && ui::LineMode().closeApplication) ui::LineMode().closeApplication();
   FiJnlClose();
   BRSTOP("");
   std::fflush(nullptr);
   EndBySignal(signal);
   std::_Exit(128 + signal);
 }
+
+int FiTerminatePending() { return g_terminating; }
 
 void FiInterruptFromSignal(int) { g_signalled = 1; }
 void FiInterruptRequest() { D().interrupt = 1; }
@@ -803,6 +812,7 @@ void FiInterruptClear() {
 }
 int FiInterruptQuery() {
   FiTerminatePoll();
+  if (g_terminating != 0) return 1;
   if (g_signalled) {
     g_signalled = 0;
     D().interrupt = 1;

@@ -59,13 +59,18 @@ void FiInterruptRequest();
 // query turns it into an interrupt request, a clear drops it.
 void FiInterruptFromSignal(int signal);
 void FiInterruptClear();
+// 1 when an interrupt was requested, or a termination signal came while a
+// callback runs: the command under way stops.
 int FiInterruptQuery();
 // Termination signals (SIGTERM, SIGHUP): the handler only marks the signal
 // and writes a byte into a pipe, whose input ends a wait for input. The next
-// poll (every interrupt query polls too, and so do the waits for console
-// input and for window events) closes the command journal with its close
-// block and the message log, leaves the database unsaved (its journal takes
-// it back to its last save) and ends the program by the signal.
+// poll outside a callback (every interrupt query polls too, and so do the
+// waits for console input and for window events) closes the application as
+// its exit item does (the database saved, so that it holds every command
+// the journal holds), closes the command journal with its close block and
+// the message log, and ends the program by the signal. Inside a callback
+// the signal stops the command under way (an interrupt; a run is dropped)
+// and is taken after it.
 void FiTerminateFromSignal(int signal);
 // Installs the handler of both signals and makes the pipe.
 void FiTerminateCatch();
@@ -75,6 +80,8 @@ int FiTerminateWakeDescriptor();
 // termination signal came first.
 int FiTerminateAwaitInput(int fd);
 void FiTerminatePoll();
+// The termination signal caught and not yet taken; 0 when none.
+int FiTerminatePending();
 // 1 while a callback runs.
 int FiInCallback();
 

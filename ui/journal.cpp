@@ -1,5 +1,6 @@
 #include "ui/journal.h"
 
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/system/failures.h"
@@ -60,6 +64,10 @@ struct JournalState {
   std::string comment, note;
   std::vector<std::string> noted;
   const char* (*closingNote)() = nullptr;
+  // The number of the database's last committed save (FiJnlSetLastSave),
+  // and the save whose line waits for a journal to be opened (0: none).
+  long (*lastSave)() = nullptr;
+  long pendingSave = 0;
 };
 
 JournalState& J() {
@@ -176,6 +184,19 @@ void WriteHeader() {
   Flush();
 }
 
+// The "(" of the journal line LINE less its ")", outside quotes and comments.
+int ListLevels(std::string_view line) {
+  int levels = 0;
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '%') break;
+    levels += c == '(' ? 1 : c == ')' ? -1 : 0;
+  }
+  return levels;
+}
+
 // The levels of list that the last command of TEXT, the end of a journal
 // from the start of a line (WHOLE: the whole file), left open when its last
 // session has no close block (its process killed inside a list whose
@@ -196,31 +217,38 @@ int LevelsLeftOpen(std::string_view text, bool whole) {
     const std::string_view line = text.substr(at, end - at);
     if (line.starts_with("%% Closed")) return 0;
     if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '%') open = 0;
-    bool quoted = false;
-    for (const char c : line) {
-      if (c == '\'') quoted = !quoted;
-      if (quoted) continue;
-      if (c == '%') break;
-      open += c == '(' ? 1 : c == ')' ? -1 : 0;
-    }
+    open += ListLevels(line);
   }
   return std::max(open, 0);
 }
 
-// The end of the journal NAME (a file of SIZE bytes) from the start of the
-// line that begins its last command or its last session's header: read
-// backwards in growing pieces, so that a journal of many sessions is not
-// read whole at each open. WHOLE is set when it is the whole file.
-std::string LastCommandOf(const std::string& name, long long size, bool& whole) {
+// Reads the end of the file NAME (SIZE bytes) backwards in growing pieces,
+// so that a journal of many sessions is not read whole at each open, until
+// FOUND takes what was read: the file from the offset FROM to its end (FROM
+// 0: the whole file). Returns the offset at which FOUND took it, -1 when it
+// took nothing or the file could not be read.
+long long ReadBackwards(const std::string& name, long long size,
+                        const std::function<bool(const std::string& text, long long from)>& found) {
   std::ifstream in(name, std::ios::binary);
   std::string text;
   long long from = size;
   for (long long piece = 1 << 16; from > 0; piece *= 4) {
     const long long start = std::max(0LL, from - piece);
     std::string more(static_cast<size_t>(from - start), '\0');
-    if (!in.seekg(start) || !in.read(more.data(), static_cast<std::streamsize>(more.size()))) return {};
+    if (!in.seekg(start) || !in.read(more.data(), static_cast<std::streamsize>(more.size()))) return -1;
     text.insert(0, more);
     from = start;
+    if (found(text, from)) return from;
+  }
+  return -1;
+}
+
+// The end of the journal NAME (a file of SIZE bytes) from the start of the
+// line that begins its last command or its last session's header. WHOLE is
+// set when it is the whole file.
+std::string LastCommandOf(const std::string& name, long long size, bool& whole) {
+  std::string last;
+  ReadBackwards(name, size, [&](const std::string& text, long long from) {
     // The last line begun within what was read that starts a command (not
     // a continuation or a comment) or a session's header.
     for (size_t at = text.size() - 1; at > 0; --at) {
@@ -228,12 +256,15 @@ std::string LastCommandOf(const std::string& name, long long size, bool& whole) 
       const char c = text[at];
       if ((c != ' ' && c != '\t' && c != '%') || text.compare(at, 9, "%% Opened") == 0) {
         whole = false;
-        return text.substr(at);
+        last = text.substr(at);
+        return true;
       }
     }
-  }
-  whole = true;
-  return text;
+    whole = from == 0;
+    if (whole) last = text;
+    return whole;
+  });
+  return last;
 }
 
 // Closes what the last session of the journal NAME (a file of SIZE bytes)
@@ -251,6 +282,146 @@ void CloseWhatAKilledSessionLeftOpen(const std::string& name, long long size) {
   Flush();
 }
 
+constexpr std::string_view kSaveLine = "%% Database save ";
+constexpr std::string_view kUnsavedMark = "%%| ";
+
+std::string SaveLine(long number) { return std::string(kSaveLine) + std::to_string(number) + "\n"; }
+
+// Writes the line of save NUMBER, the journal on disk before the save.
+void WriteSaveLine(long number) {
+  JournalState& j = J();
+  std::fputs(SaveLine(number).c_str(), j.stream);
+  Flush();
+  if (!j.cut) ::fsync(fileno(j.stream));
+}
+
+// TAIL, the lines of a journal after the line of the database's last save,
+// with every command line and save line behind the mark, under a note that
+// says how many and why (a session that began a save among such lines and
+// then closed its journal is one whose save failed, else one that ended
+// before its save went through); empty when there is none.
+std::string MarkedTail(const std::string& tail, long saved) {
+  std::string marked;
+  int count = 0;
+  bool saving = false, failed = false;
+  int opened = 0;  // the levels of list that marked lines left open
+  size_t first = std::string::npos;
+  for (size_t at = 0, end; at < tail.size(); at = end + 1) {
+    end = std::min(tail.find('\n', at), tail.size());
+    const std::string_view line = std::string_view(tail).substr(at, end - at);
+    failed = failed || (saving && line.starts_with("%% Closed"));
+    saving = saving || line.starts_with(kSaveLine);
+    const bool command = !line.empty() && line[0] != '%';
+    const bool continued = command && (line[0] == ' ' || line[0] == '\t');
+    if (command && !continued) opened = 0;
+    // A line that only closes lists opened before the save (as the close of
+    // a session that ended inside a list writes it) stays as it is.
+    if (continued && opened == 0 && line.find_first_not_of(" \t)") == std::string_view::npos) {
+      marked += line;
+      marked += '\n';
+      continue;
+    }
+    if (command) opened = std::max(opened + ListLevels(line), 0);
+    if (command || line.starts_with(kSaveLine)) {
+      if (first == std::string::npos) first = marked.size();
+      marked += kUnsavedMark;
+      ++count;
+    }
+    marked += line;
+    marked += '\n';  // a line cut short ends as a whole one
+  }
+  if (count == 0) return {};
+  const std::string note =
+      "%% " + std::to_string(count) + (count == 1 ? " line" : " lines") + " below marked \"" +
+      std::string(kUnsavedMark) + "\" " + (count == 1 ? "is" : "are") + " not in the database (its last save: \"" +
+      std::string(kSaveLine) + std::to_string(saved) +
+      "\" above): " + (failed ? "a save of their session failed" : "their session ended before its next save") + "\n";
+  return marked.insert(first, note);
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Writes the file REAL anew through a new file beside it that then takes
+// its place whole (a process killed on the way leaves the old file): its
+// first KEEP bytes and then TAIL. Empty, or the reason it failed.
+std::string Rewrite(const std::string& real, long long keep, const std::string& tail) {
+  const std::string fresh = real + ".new";
+  const int in = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  const int out = in < 0 || ::fstat(in, &st) != 0
+                      ? -1
+                      : ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+  bool ok = out >= 0;
+  std::vector<char> buf(1 << 16);
+  for (long long left = keep; ok && left > 0;) {
+    const ssize_t n = ::read(in, buf.data(), static_cast<size_t>(std::min<long long>(left, buf.size())));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0 && WriteAll(out, buf.data(), static_cast<size_t>(n));
+    left -= n;
+  }
+  ok = ok && WriteAll(out, tail.data(), tail.size()) && ::fsync(out) == 0;
+  ok = ok && std::rename(fresh.c_str(), real.c_str()) == 0;
+  const std::string why = ok ? std::string() : std::strerror(errno != 0 ? errno : EIO);
+  if (in >= 0) ::close(in);
+  if (out >= 0) ::close(out);
+  if (!ok) {
+    ::unlink(fresh.c_str());
+    return why;
+  }
+  const std::string dir = std::filesystem::path(real).parent_path().string();
+  if (const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  return {};
+}
+
+// Turns the lines of the journal NAME after the line of the database's last
+// committed save, which a session killed or whose save failed left, into
+// comments behind a mark, so that a replay gives what the database holds.
+void MarkUnsavedLines(const std::string& name) {
+  JournalState& j = J();
+  const long saved = j.lastSave ? j.lastSave() : 0;
+  std::error_code e;
+  const std::string real = std::filesystem::is_symlink(name, e) ? std::filesystem::canonical(name, e).string() : name;
+  const long long size = saved > 0 && !e ? static_cast<long long>(std::filesystem::file_size(real, e)) : 0;
+  if (e || size == 0) return;
+  const std::string line = SaveLine(saved);
+  std::string tail;
+  const long long from = ReadBackwards(real, size, [&](const std::string& text, long long start) {
+    size_t at = text.rfind("\n" + line);
+    if (at != std::string::npos) {
+      ++at;
+    } else if (start == 0 && text.starts_with(line)) {
+      at = 0;
+    } else {
+      return false;
+    }
+    tail = text.substr(at + line.size());
+    return true;
+  });
+  if (from < 0) return;
+  const std::string marked = MarkedTail(tail, saved);
+  if (marked.empty()) return;
+  const std::string why = Rewrite(real, size - static_cast<long long>(tail.size()), marked);
+  if (why.empty()) return;
+  const std::string t =
+      "Journal file could not be rewritten with the lines the database does not hold marked: " + name + ": " + why +
+      "\n";
+  FiOutAdd(t.c_str());
+  FiOutFlush(102, nullptr);
+  rt::CountFailure();
+}
+
 // Opens with "w+" (keeping an existing file as ".bak") or "a+".
 bool OpenStream(const std::string& name, bool overwrite) {
   if (overwrite) {
@@ -262,6 +433,7 @@ bool OpenStream(const std::string& name, bool overwrite) {
       std::rename(name.c_str(), bak.c_str());
     }
   }
+  if (!overwrite) MarkUnsavedLines(name);
   std::FILE* f = std::fopen(name.c_str(), overwrite ? "w+" : "a+");
   if (!f) return false;
   J().stream = f;
@@ -272,6 +444,7 @@ bool OpenStream(const std::string& name, bool overwrite) {
   J().whole = FileSize(f);
   if (!overwrite && J().whole > 0) CloseWhatAKilledSessionLeftOpen(name, J().whole);
   WriteHeader();
+  if (const long save = std::exchange(J().pendingSave, 0); save > 0 && !J().cut) WriteSaveLine(save);
   return true;
 }
 
@@ -563,6 +736,17 @@ void FiJnlClose() {
 }
 
 void FiJnlSetClosingNote(const char* (*note)()) { J().closingNote = note; }
+
+void FiJnlSetLastSave(long (*last)()) { J().lastSave = last; }
+
+void FiJnlSaveLine(long number) {
+  ui::journal::JournalState& j = J();
+  if (!j.stream) {
+    j.pendingSave = number;
+  } else if (!j.cut) {
+    ui::journal::WriteSaveLine(number);
+  }
+}
 
 void FiJnlLog(int kind, const char* text, MenuItem* owner) {
   ui::journal::Entry e;

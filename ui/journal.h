@@ -28,6 +28,17 @@ void FiJnlClose();
 // The note a journal ends with: asked when the journal is closed, a text
 // for a line "%% text" before the close block, or null for none.
 void FiJnlSetClosingNote(const char* (*note)());
+// Writes the line "%% Database save NUMBER" ahead of that save of the
+// database, the journal on disk (fsync) before the save begins; before a
+// journal is open, the line goes after the header of the one opened next.
+void FiJnlSaveLine(long number);
+// The number of the database's last committed save (0: none), asked when a
+// journal is opened to be appended to: the lines after the line of that
+// save, left by a session killed or whose save failed, are turned into
+// comments behind the mark "%%| " under one note, the journal written anew
+// through a new file that replaces it, so that a replay gives what the
+// database holds.
+void FiJnlSetLastSave(long (*last)());
 void FiJnlLog(int kind, const char* text, MenuItem* owner);
 void FiJnlLogOpenList(MenuItem* owner);
 void FiJnlLogValue(const char* text, MenuItem* owner);

@@ -86,6 +86,9 @@ struct LineModeLink {
   int (*startDialog)(MenuItem* dialog) = nullptr;
   // Ends the program with the code (the journal closed first).
   void (*exit)(int code) = nullptr;
+  // Closes the application as its exit item does (the database saved);
+  // the program goes on to its end.
+  void (*closeApplication)() = nullptr;
   // 1 when an operation of the current command has changed the Selection
   // (ended with status 0 and was not a List).
   int (*selectionModified)(MenuItem* selection) = nullptr;

@@ -101,6 +101,13 @@ inline std::string WithoutCurrentNote(std::string text) {
   return text;
 }
 
+// TEXT, lines of a journal, with the numbers of the database's saves
+// masked: they count the saves of every process before.
+inline std::string WithoutSaveNumbers(const std::string& text) {
+  static const std::regex kSave(R"(%% Database save \d+)");
+  return std::regex_replace(text, kSave, "%% Database save N");
+}
+
 // The commands of a command file or journal, their continuation lines
 // joined; comments, marks and EXIT left out.
 inline std::vector<std::string> CommandLines(const std::string& text) {

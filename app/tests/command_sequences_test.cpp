@@ -483,7 +483,8 @@ void Compare(const std::vector<const Step*>& steps, const Ways& w) {
                                                                          << Shown(w.one.out, mark);
     ASSERT_NE(Shown(w.each[k].out, mark), "(mark missing)") << w.each[k].out;
     EXPECT_EQ(Printed(w.one.out, mark), Printed(w.each[k].out, mark));
-    EXPECT_EQ(WithoutCurrentNote(Journaled(w.one_journal, mark)), WithoutCurrentNote(Journaled(w.each_journal, mark)));
+    EXPECT_EQ(WithoutSaveNumbers(WithoutCurrentNote(Journaled(w.one_journal, mark))),
+              WithoutSaveNumbers(WithoutCurrentNote(Journaled(w.each_journal, mark))));
     worst = std::max(worst, w.each[k].code);
   }
   EXPECT_EQ(w.one.code, worst) << w.one.out;

@@ -431,6 +431,7 @@ void MakeDalmurinBase(const fs::path& d, std::string& menu) {
       RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=New", (dalmurin / "commands.inp").string());
   ASSERT_EQ(made.code, 0) << made.out;
   fs::copy_file(d / "FATIGUE.MOD", d / "base.MOD");
+  fs::copy_file(d / "FATIGUE.JNL", d / "base.JNL");
 }
 
 // A DALMURIN session whose commands fill the disk of its database (reached
@@ -440,7 +441,11 @@ void MakeDalmurinBase(const fs::path& d, std::string& menu) {
 // save, and the session's journal ends with the line that says so before
 // its close block; a session with room ends its journal as always, and the
 // next session finds its results. Replayed into the database of the last
-// save, the commands the journal holds give the session's results.
+// save, the commands the journal holds give the session's results. The
+// next session marks the lines of the session whose save failed (the
+// database lacks them); a session that gives them again with room, and
+// the journal of every session after the database's first, replayed as one
+// command file into that database, give the results of that session.
 TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
   constexpr const char* kNote = "%% A database write failed: the commands since its last save are not in it\n";
   vtest::TempDir dir{"full_disk_journal"};
@@ -473,7 +478,7 @@ TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(d / "FATIGUE.MOD-journal");
-    fs::remove(d / "FATIGUE.JNL");
+    fs::copy_file(d / "base.JNL", d / "FATIGUE.JNL", fs::copy_options::overwrite_existing);
     fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
     std::vector<std::string> args = {menu, c.display, "/PREFIX=./", "/NAME=FATIGUE", "/STATUS=Old"};
     if (std::string(c.display) == "-L") {
@@ -494,7 +499,8 @@ TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
     if (noted) {
       EXPECT_EQ(journal.find(kNote) + std::string(kNote).size(), closed) << journal;
     }
-    EXPECT_NE(journal.find("CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE"), std::string::npos) << journal;
+    const std::string base = vtest::ReadWholeFile(d / "base.JNL");
+    EXPECT_NE(journal.find("CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE", base.size()), std::string::npos) << journal;
 
     const RunResult after = next();
     EXPECT_EQ(after.code, 0) << after.out;
@@ -502,7 +508,26 @@ TEST(FullDiskJournal, ASessionWhoseSaveFailedEndsItsJournalSayingSo) {
     EXPECT_EQ(after.out.find(kRolledBack) != std::string::npos, c.rolled_back) << after.out;
     EXPECT_EQ(after.out.find("ROLL     Long term response") != std::string::npos, c.saved) << after.out;
     EXPECT_NE(after.out.find("HEAVE    Long term response"), std::string::npos) << after.out;
+    const std::string marked = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    EXPECT_EQ(marked.find("\n%%| CREATE RESPONSE-SPECTRUM ( INCLUDE HEAVE") != std::string::npos, noted) << marked;
+    EXPECT_EQ(marked.find(" not in the database (its last save: ") != std::string::npos, noted) << marked;
     if (!noted || std::string(c.display) != "-L") continue;
+    EXPECT_NE(marked.find("): a save of their session failed\n"), std::string::npos) << marked;
+
+    // The session given again with room; the journal of every session after
+    // the first replayed into the database that the first left.
+    const RunResult again =
+        RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "fill.inp").string());
+    EXPECT_EQ(again.code, 0) << again.out;
+    const std::string sessions = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+    ASSERT_TRUE(sessions.starts_with(base));
+    vtest::WriteWholeFile((d / "replay.inp").string(), sessions.substr(base.size()) + "EXIT\n");
+    fs::copy_file(d / "base.MOD", d / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    const RunResult all =
+        RunVergol(d, "-L " + menu + " /PREFIX=./ /NAME=FATIGUE /STATUS=Old", (d / "replay.inp").string());
+    EXPECT_EQ(all.code, 0) << all.out;
+    const RunResult held = next();
+    EXPECT_NE(held.out.find("ROLL     Long term response"), std::string::npos) << held.out;
 
     // The journal's commands replayed into the database of the last save.
     const std::string session = journal.substr(journal.rfind("%% Opened"));

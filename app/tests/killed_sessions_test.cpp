@@ -6,12 +6,12 @@
 // belongs to the file, not to its name, whether the file is then opened
 // under a symbolic link, a hard link or its own name; a session killed
 // after its run leaves the definitions of that run, one killed in its run
-// no element set of the run's name; a session killed inside a selection
-// or just after the save of its run leaves a journal that holds what it
-// did and, with the next session's lines, replays; SIGTERM or SIGHUP
-// ends a run, a prompt, a command half given or an idle session in
-// graphics mode with the message log and the journal of commands written,
-// by that signal, the database as of its last save.
+// no element set of the run's name; the journal of a session killed where
+// it could not save, with the next session's lines, replays to what the
+// database and the next session hold (the lines the database lacks
+// marked); SIGTERM or SIGHUP ends a run, a prompt, a command half given or
+// an idle session in graphics mode with the database saved as at EXIT and
+// the message log and the journal of commands written, by that signal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 
 #include "app/tests/command_runs.h"
 #include "app/tests/run_vergol.h"
+#include "examples/dalmurin/ship_model.h"
 #include "examples/fatigue/example_model.h"
 #include "fatigue/reports/tests/normalised_print.h"
 #include "testing/temp_dir.h"
@@ -85,6 +86,25 @@ std::vector<std::int32_t> Content(const fs::path& p) {
       w[static_cast<size_t>(admin + k)] = 0;
   }
   return w;
+}
+
+// The database's words 8 to 10 on disk: it holds its save numbered NUMBER
+// (its pending and committed journal marks alike, and that number).
+bool Recorded(const fs::path& file, int number) {
+  const std::vector<std::int32_t> w = Words(file);
+  return w.size() > 9 && w[7] == w[8] && w[9] == number;
+}
+
+// JOURNAL with its marks of lines a database lacks, and their note, taken
+// out, as a user takes such lines back by hand.
+std::string Unmarked(std::string journal) {
+  const size_t said = journal.find(" below marked \"%%| \" ");
+  if (said != std::string::npos) {
+    const size_t at = journal.rfind('\n', said) + 1;
+    journal.erase(at, journal.find('\n', said) + 1 - at);
+  }
+  for (size_t at; (at = journal.find("\n%%| ")) != std::string::npos;) journal.erase(at + 1, 4);
+  return journal;
 }
 
 // A session on the database of D that has shown its prompt.
@@ -229,6 +249,30 @@ class KilledSessions : public ::testing::Test {
     return false;
   }
 
+  // Kills the session S between its run's journal line LINE and the save
+  // after it: once the journal of commands holds the line, before the
+  // database records that save. False when the save went through first (the
+  // session then ends).
+  bool KilledBeforeTheSave(Session& s, const std::string& line) {
+    const fs::path commands = d_ / "FATIGUE.JNL";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      if (vtest::ReadWholeFile(commands).find(line) == std::string::npos) continue;
+      kill(s.p.pid(), SIGSTOP);
+      const std::string journal = vtest::ReadWholeFile(commands);
+      const size_t save = journal.find("%% Database save ", journal.find(line));
+      if (save == std::string::npos || !Recorded(d_ / "FATIGUE.MOD", std::stoi(journal.substr(save + 17)))) {
+        s.Kill();
+        return true;
+      }
+      kill(s.p.pid(), SIGCONT);
+      break;
+    }
+    s.p.Send("EXIT\n");
+    s.p.Wait();
+    return false;
+  }
+
   static vtest::TempDir* base_;
   vtest::TempDir dir_{"killed_session"};
   const fs::path d_ = dir_.path();
@@ -343,67 +387,149 @@ TEST_F(KilledSessions, AKilledRunLeavesNoElementSetOfItsName) {
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
 }
 
-// A session killed where it cannot close its journal (SIGKILL, as an
-// out-of-memory kill or a power cut ends it): inside a selection in
-// parentheses, whose operations its journal holds without the ")", or
-// stopped as it shows the save of its run (SIGSTOP, then SIGKILL), when the
-// database holds the run. The journal holds what the session did up to
-// there, the run's line among it; the next session closes what it left
-// open, and the journal of both sessions, replayed as one command file into
-// the database as it was, ends with status 0 and gives the next session's
-// result.
+// The curve MY1 created and assigned to every element.
+const char* const kCurve = "CREATE SN-CURVE MY1 USER 'a' 3 1E12 7 DEFAULT-TAIL\nASSIGN SN-CURVE ALL MY1\n";
+
+// The print of run RUN's element results into NEXT.LIS, and EXIT.
+std::string PrintNext(const std::string& run) {
+  return "SET PRINT FILE 60 20 './' 'NEXT' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS " + run +
+         " ELEMENT WORST-USAGE-FACTOR FULL ALL\nEXIT\n";
+}
+
+// How a session is killed where it can neither save nor close its journal
+// (SIGKILL, as an out-of-memory kill or a power cut ends it).
+enum class Kill {
+  kAtOnce,
+  kStopped,        // stopped first (SIGSTOP), as it shows what it waited for
+  kBeforeTheSave,  // once its journal holds the line, before the save after it went through
+};
+
+// A session killed where it can neither save nor close its journal, the
+// journal of commands holding the first session's before it: inside a
+// selection in parentheses, whose operations its journal holds without the
+// ")"; at a prompt after commands that change the database (the curve MY1
+// created and assigned); between its run's journal line and the save after
+// it; stopped as it shows that save, the database holding the run. The next
+// session marks the killed session's lines that the database lacks (each
+// behind "%%| ", under a note that says how many and why) and leaves the
+// others as they stood; it gives such commands again (MY1 created, the run
+// made under the same name) as a user would. The journal after the first
+// session's, replayed as one command file into the database as the first
+// session left it, ends with status 0 and gives the next session's result.
+// A journal without the line of the database's last save (of an older
+// program) is left as it is, its open list closed at the next open.
 TEST_F(KilledSessions, TheJournalOfAKilledSessionAndTheNextReplays) {
+  const std::string select_next =
+      "PRINT RUN\nSELECT ELEMENTS ( ONLY ELEMENT 3 ELEMENT 4 )\nRUN FATIGUE-CHECK R3 'Next' ELEMENT-FATIGUE-CHECK "
+      "YES\n" +
+      PrintNext("R3");
+  const std::string run = "RUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n";
   const struct {
     const char* where;
-    const char* typed;
+    std::string typed;
     std::vector<const char*> shown;  // the output that the kill waits for
-    bool stopped;                    // SIGSTOP before SIGKILL
-    const char* journaled;           // a line that the journal holds then
-    bool saved;                      // the database holds the killed session's run R2
+    Kill kill;
+    const char* journaled;  // a line that the journal holds then
+    bool marked;            // the next session marks the killed session's lines
+    bool older;             // the journal of an older program: no save lines
+    std::string next;
   } cases[] = {
       {"inside a selection",
        "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2\n",
        {"selection..............: 2", "? /)/"},
-       false,
+       Kill::kAtOnce,
        "\n    ELEMENT 2\n",
-       false},
-      {"as it shows the save of its run",
-       "RUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n",
-       {"Utilization of database directories"},
        true,
+       false,
+       select_next},
+      {"inside a selection, the journal of an older program",
+       "SELECT ELEMENTS ( ONLY ELEMENT 1 ELEMENT 2\n",
+       {"selection..............: 2", "? /)/"},
+       Kill::kAtOnce,
+       "\n    ELEMENT 2\n",
+       false,
+       true,
+       select_next},
+      {"at a prompt after creating and assigning MY1",
+       kCurve,
+       {"SN curve assigned to 100 elements.", "\n# "},
+       Kill::kAtOnce,
+       "\nASSIGN SN-CURVE ALL MY1\n",
+       true,
+       false,
+       std::string(kCurve) + "RUN FATIGUE-CHECK R7 'Redo' ELEMENT-FATIGUE-CHECK YES\n" + PrintNext("R7")},
+      {"between its run's journal line and the save after it",
+       run,
+       {"Fatigue check completed - Sorting Results"},
+       Kill::kBeforeTheSave,
        "\nRUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n",
-       true},
+       true,
+       false,
+       "RUN FATIGUE-CHECK R2 'Again' ELEMENT-FATIGUE-CHECK YES\n" + PrintNext("R2")},
+      {"as it shows the save of its run",
+       run,
+       {"Utilization of database directories"},
+       Kill::kStopped,
+       "\nRUN FATIGUE-CHECK R2 'Killed' ELEMENT-FATIGUE-CHECK YES\n",
+       false,
+       false,
+       "PRINT RUN\n" + PrintNext("R2")},
   };
-  const std::string next =
-      "PRINT RUN\nSELECT ELEMENTS ( ONLY ELEMENT 3 ELEMENT 4 )\nRUN FATIGUE-CHECK R3 'Next' ELEMENT-FATIGUE-CHECK "
-      "YES\nSET PRINT FILE 60 20 './' 'NEXT' PORTRAIT\nPRINT FATIGUE-CHECK-RESULTS R3 ELEMENT WORST-USAGE-FACTOR FULL "
-      "ALL\nEXIT\n";
-  std::ofstream(d_ / "next.inp") << next;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+    std::ofstream(d_ / "next.inp") << c.next;
     for (const char* f : {"FATIGUE.JNL", "NEXT.LIS", "SESSION.LIS"}) fs::remove(d_ / f);
-    {
+    const std::string first = c.older ? std::string() : vtest::ReadWholeFile(base_->path() / "FATIGUE.JNL");
+    bool killed = false;
+    for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+      fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
+      vtest::WriteWholeFile((d_ / "FATIGUE.JNL").string(), first);
       Session s(d_, kOld);
       ASSERT_TRUE(s.p.Send(c.typed));
       for (const char* text : c.shown) ASSERT_TRUE(s.p.ReadUntil(text)) << s.p.output();
-      if (c.stopped) kill(s.p.pid(), SIGSTOP);
-      s.Kill();
+      killed = c.kill != Kill::kBeforeTheSave || KilledBeforeTheSave(s, c.journaled);
+      if (c.kill == Kill::kStopped) kill(s.p.pid(), SIGSTOP);
+      if (c.kill != Kill::kBeforeTheSave) s.Kill();
     }
-    const std::string killed = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-    EXPECT_NE(killed.find(c.journaled), std::string::npos) << killed;
-    EXPECT_EQ(killed.find("%% Closed"), std::string::npos) << killed;
+    ASSERT_TRUE(killed) << "no kill landed before the save";
+    const std::string killed_journal = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
+    EXPECT_NE(killed_journal.find(c.journaled), std::string::npos) << killed_journal;
+    EXPECT_EQ(killed_journal.rfind("%% Closed"), first.rfind("%% Closed")) << killed_journal;
 
     const RunResult after = RunVergol(d_, kOld, (d_ / "next.inp").string());
     EXPECT_EQ(after.code, 0) << after.out;
-    EXPECT_EQ(after.out.find("Run Name : R2") != std::string::npos, c.saved) << after.out;
-    EXPECT_NE(after.out.find("Run R3 completed."), std::string::npos) << after.out;
+    EXPECT_EQ(after.out.find("FATAL"), std::string::npos) << after.out;
     fs::rename(d_ / "NEXT.LIS", d_ / "SESSION.LIS");
-
-    // Both sessions' journal replayed into the database as it was.
     const std::string journal = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-    EXPECT_TRUE(journal.starts_with(killed)) << journal;
-    vtest::WriteWholeFile((d_ / "replay.inp").string(), journal + "EXIT\n");
+    const std::string session = killed_journal.substr(first.size());
+    if (c.marked) {
+      // The killed session's lines that the database lacks, each behind its
+      // mark under one note; taken back by hand, the lines as they stood.
+      ASSERT_TRUE(journal.starts_with(first)) << journal;
+      const std::string rest = journal.substr(first.size());
+      const std::string line = std::string(c.journaled).substr(1, std::strlen(c.journaled) - 2);
+      EXPECT_NE(rest.find("\n%%| " + line + "\n"), std::string::npos) << rest;
+      const std::string said = " below marked \"%%| \" ";
+      const size_t count_end = rest.find(said);
+      ASSERT_NE(count_end, std::string::npos) << rest;
+      const size_t count_at = rest.rfind("\n%% ", count_end) + 4;
+      int marks = 0;
+      for (size_t at = rest.find("\n%%| "); at != std::string::npos; at = rest.find("\n%%| ", at + 1)) ++marks;
+      EXPECT_EQ(rest.substr(count_at, count_end - count_at), std::to_string(marks) + (marks == 1 ? " line" : " lines"));
+      EXPECT_NE(rest.find("not in the database (its last save: \"%% Database save "), std::string::npos) << rest;
+      EXPECT_NE(rest.find("their session ended before its next save\n"), std::string::npos) << rest;
+      EXPECT_TRUE(Unmarked(journal).starts_with(killed_journal)) << journal;
+      EXPECT_EQ(journal.find("was not closed"), std::string::npos) << journal;
+    } else {
+      // Unchanged: the database holds them, or the journal has no save lines
+      // (an open list then closed).
+      EXPECT_TRUE(journal.starts_with(killed_journal)) << journal;
+      EXPECT_EQ(journal.find("%%| "), std::string::npos) << journal;
+      EXPECT_EQ(journal.find("was not closed") != std::string::npos, c.older) << journal;
+    }
+
+    // The sessions after the first replayed into the database as it left it.
+    vtest::WriteWholeFile((d_ / "replay.inp").string(), journal.substr(first.size()) + "EXIT\n");
     fs::remove(d_ / "FATIGUE.JNL");
     fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
     const RunResult replayed = RunVergol(d_, kOld, (d_ / "replay.inp").string());
@@ -413,15 +539,19 @@ TEST_F(KilledSessions, TheJournalOfAKilledSessionAndTheNextReplays) {
   }
 }
 
-// SIGTERM or SIGHUP in the middle of a run: the program ends by the signal
-// with every message so far in its message log and its journal of commands
-// closed; the database opens as of its last save, before the run.
-TEST_F(KilledSessions, ATerminationSignalKeepsTheMessageLogAndLeavesTheDatabaseAsSaved) {
+// SIGTERM or SIGHUP in the middle of a run, after the curve MY1 was created
+// and assigned: the run stops and is dropped, the database is saved as at
+// EXIT, and the program ends by the signal with every message so far in its
+// message log and its journal of commands closed, the run not in it. The
+// next process finds MY1 and no run R2.
+TEST_F(KilledSessions, ATerminationSignalInARunDropsItAndSavesTheRest) {
+  std::ofstream(d_ / "curve.inp") << "PRINT SN-CURVE INCLUDE MY1\nEXIT\n";
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     for (const char* f : {"VERGOL.MLG", "FATIGUE.JNL"}) fs::remove(d_ / f);
+    fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
     Session s(d_, kOld);
-    ASSERT_TRUE(s.p.Send("RUN FATIGUE-CHECK R2 'Terminated' ELEMENT-FATIGUE-CHECK YES\n"));
+    ASSERT_TRUE(s.p.Send(std::string(kCurve) + "RUN FATIGUE-CHECK R2 'Terminated' ELEMENT-FATIGUE-CHECK YES\n"));
     ASSERT_TRUE(s.p.ReadUntil("( 20%)")) << s.p.output();
     kill(s.p.pid(), signal);
     EXPECT_EQ(s.p.Wait(), -1);
@@ -441,18 +571,27 @@ TEST_F(KilledSessions, ATerminationSignalKeepsTheMessageLogAndLeavesTheDatabaseA
       EXPECT_NE(log.find(line), std::string::npos) << line << "\nnot in the message log:\n" << log;
     }
     EXPECT_GT(lines, 8);
+    EXPECT_TRUE(InOrder(log, {"The fatigue check is stopped: the program is asked to end.", "Run attempt R2 failed!!.",
+                              "Your VERGOL session is terminated"}))
+        << log;
     const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-    EXPECT_NE(commands.find("%% Closed"), std::string::npos) << commands;
+    EXPECT_TRUE(InOrder(commands, {"\nASSIGN SN-CURVE ALL MY1\n", "\n%% Database save ", "\n%% Closed"})) << commands;
+    EXPECT_EQ(commands.find("RUN FATIGUE-CHECK"), std::string::npos) << commands;
+    const RunResult next = RunVergol(d_, kOld, (d_ / "curve.inp").string());
+    EXPECT_EQ(next.code, 0) << next.out;
+    EXPECT_NE(next.out.find("MY1      a"), std::string::npos) << next.out;
     ExpectR1AsBefore("FATIGUE", "AFTER");
   }
 }
 
 // SIGTERM or SIGHUP while the program waits at a prompt, or in the middle
-// of a command whose next value it asks for: it ends by the signal with its
-// journal of commands closed (the commands given before in it, the one left
-// unfinished not) and its message log written out; the database opens as
-// it was.
-TEST_F(KilledSessions, ATerminationSignalAtAPromptClosesTheJournalOfCommands) {
+// of a command whose next value it asks for, after commands that changed
+// the database (the curve MY1 created and assigned): it saves the database
+// as EXIT does and ends by the signal with its journal of commands closed
+// (the commands given before in it and the line of the save, the one left
+// unfinished not) and its message log written out. The next process finds
+// MY1, the database closed properly.
+TEST_F(KilledSessions, ATerminationSignalAtAPromptSavesAndClosesTheJournalOfCommands) {
   const struct {
     const char* where;
     const char* typed;
@@ -461,21 +600,32 @@ TEST_F(KilledSessions, ATerminationSignalAtAPromptClosesTheJournalOfCommands) {
       {"at a prompt", "", "\n# "},
       {"in the middle of a command", "RUN FATIGUE-CHECK R2 'Unfinished'\n", "Fatigue Check Type?"},
   };
+  std::ofstream(d_ / "curve.inp") << "PRINT SN-CURVE INCLUDE MY1\nEXIT\n";
   for (const int signal : {SIGTERM, SIGHUP}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(strsignal(signal)) + " " + c.where);
       for (const char* f : {"VERGOL.MLG", "FATIGUE.JNL"}) fs::remove(d_ / f);
+      fs::copy_file(base_->path() / "FATIGUE.MOD", d_ / "FATIGUE.MOD", fs::copy_options::overwrite_existing);
       Session s(d_, kOld);
-      ASSERT_TRUE(s.p.Send(std::string("PRINT RUN\n") + c.typed));
+      ASSERT_TRUE(s.p.Send(std::string(kCurve) + "PRINT RUN\n" + c.typed));
       ASSERT_TRUE(s.p.ReadUntil("Print Run finished")) << s.p.output();
       ASSERT_TRUE(s.p.ReadUntil(c.asked)) << s.p.output();
       kill(s.p.pid(), signal);
       EXPECT_EQ(s.p.Wait(), -1);
       EXPECT_EQ(s.p.Signal(), signal);
       const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-      EXPECT_TRUE(InOrder(commands, {"%% Opened", "\nPRINT RUN\n", "%% \n%% Closed   : ", "\n%% \n"})) << commands;
+      EXPECT_TRUE(InOrder(commands, {"%% Opened", "\nASSIGN SN-CURVE ALL MY1\n", "\nPRINT RUN\n", "\n%% Database save ",
+                                     "\n%% \n%% Closed   : ", "\n%% \n"}))
+          << commands;
       EXPECT_EQ(commands.find("Unfinished"), std::string::npos) << commands;
-      EXPECT_NE(vtest::ReadWholeFile(d_ / "VERGOL.MLG").find("Print Run finished"), std::string::npos);
+      EXPECT_EQ(commands.find("A database write failed"), std::string::npos) << commands;
+      const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
+      EXPECT_TRUE(InOrder(log, {"Print Run finished", "Your VERGOL session is terminated"})) << log;
+
+      const RunResult next = RunVergol(d_, kOld, (d_ / "curve.inp").string());
+      EXPECT_EQ(next.code, 0) << next.out;
+      EXPECT_NE(next.out.find("MY1      a"), std::string::npos) << next.out;
+      EXPECT_EQ(next.out.find("NOT BEEN CLOSED properly"), std::string::npos) << next.out;
     }
   }
   ExpectR1AsBefore("FATIGUE", "AFTER");
@@ -502,7 +652,56 @@ TEST_F(KilledSessions, AnIdleGraphicsSessionEndedBySigtermKeepsItsMessageLogAndJ
   const std::string log = vtest::ReadWholeFile(d_ / "VERGOL.MLG");
   EXPECT_NE(log.find("Current Superelement is"), std::string::npos) << log;
   const std::string commands = vtest::ReadWholeFile(d_ / "FATIGUE.JNL");
-  EXPECT_TRUE(InOrder(commands, {"%% Opened", "%% \n%% Closed   : "})) << commands;
+  // The database saved as at EXIT before the journal closed.
+  EXPECT_TRUE(InOrder(commands, {"%% Opened", "\n%% Database save ", "%% \n%% Closed   : "})) << commands;
+}
+
+}  // namespace
+
+namespace {
+
+// A DALMURIN session (which saves its database at EXIT) killed after a
+// CREATE; the next session creates the same name again. The journal of
+// every session, replayed as one command file into a new database, ends
+// with status 0 and gives the spectrum of the next session.
+TEST(KilledDalmurinSession, ACreateGivenAgainReplays) {
+  vtest::TempDir dir("killed_dalmurin");
+  const fs::path d = dir.path();
+  const fs::path dalmurin = fs::path(VERGOL_SOURCE_DIR) / "examples" / "dalmurin";
+  const std::string args = "-L /MENUFILE=" + (dalmurin / "dalmurin.mnu").string() + " /PREFIX=./ /NAME=FATIGUE";
+  setenv("KALIX_WRK", VERGOL_SOURCE_DIR, 1);
+  namespace kf = kif::fixture;
+  ASSERT_TRUE(kf::WriteFile((d / "SHIP.KIF").string(), kf::KifText(kf::HydroResults(example::ship::Model(false)))));
+  std::ofstream(d / "first.inp") << "FILE READ ./ SHIP KIF\nDEFINE FREQUENCY-RANGE 0.2 1.6\nEXIT\n";
+  const RunResult first = RunVergol(d, args + " /STATUS=New", (d / "first.inp").string());
+  ASSERT_EQ(first.code, 0) << first.out;
+  {
+    Session s(d, args + " /STATUS=Old");
+    ASSERT_TRUE(s.p.Send("CREATE WAVE-SPECTRUM PM7 'Killed' PIERSON-MOSKOWITZ SINGLE 3 8\n"));
+    ASSERT_TRUE(s.p.ReadUntil("spectrum PM7 with Hs = 3.0")) << s.p.output();
+    ASSERT_TRUE(s.p.ReadUntil("\n# ")) << s.p.output();
+    s.Kill();
+  }
+  std::ofstream(d / "next.inp") << "CREATE WAVE-SPECTRUM PM7 'Again' PIERSON-MOSKOWITZ SINGLE 4 9\n"
+                                   "PRINT WAVE-SPECTRUM SPECTRUM-STATISTICS ( PM7 )\nEXIT\n";
+  const RunResult next = RunVergol(d, args + " /STATUS=Old", (d / "next.inp").string());
+  EXPECT_EQ(next.code, 0) << next.out;
+  const std::string journal = vtest::ReadWholeFile(d / "FATIGUE.JNL");
+  EXPECT_NE(journal.find("\n%%| CREATE WAVE-SPECTRUM PM7 'Killed'"), std::string::npos) << journal;
+
+  vtest::WriteWholeFile((d / "replay.inp").string(), journal + "EXIT\n");
+  for (const char* f : {"FATIGUE.MOD", "FATIGUE.JNL"}) fs::remove(d / f);
+  const RunResult replayed = RunVergol(d, args + " /STATUS=New", (d / "replay.inp").string());
+  EXPECT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_EQ(replayed.out.find("PM7 with Hs = 3.0"), std::string::npos) << replayed.out;
+  EXPECT_NE(replayed.out.find("PM7 with Hs = 4.0"), std::string::npos) << replayed.out;
+  // The print of the spectrum, as the next session gave it.
+  const auto printed = [](const std::string& out) {
+    const size_t from = out.find("\nName        Hs");
+    return from == std::string::npos ? std::string() : out.substr(from, out.find("\n#", from) - from);
+  };
+  EXPECT_FALSE(printed(next.out).empty()) << next.out;
+  EXPECT_EQ(printed(replayed.out), printed(next.out));
 }
 
 }  // namespace

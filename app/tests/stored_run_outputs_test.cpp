@@ -203,11 +203,13 @@ TEST_P(StoredRunOutputs, LeaveWhatFollowsAsItIsAlone) {
     for (int mark = 4711; Shown(base.y.out, mark) != "(mark missing)"; ++mark) {
       SCOPED_TRACE("part " + std::to_string(mark));
       EXPECT_EQ(part(w.y.out, mark), part(base.y.out, mark));
-      EXPECT_EQ(WithoutCurrentNote(Journaled(w.journal, mark)), WithoutCurrentNote(Journaled(base.journal, mark)));
+      EXPECT_EQ(WithoutSaveNumbers(WithoutCurrentNote(Journaled(w.journal, mark))),
+                WithoutSaveNumbers(WithoutCurrentNote(Journaled(base.journal, mark))));
     }
     EXPECT_EQ(w.next.code, base.next.code) << w.next.out;
     EXPECT_EQ(part(w.next.out, 4721), part(base.next.out, 4721));
-    EXPECT_EQ(WithoutCurrentNote(Journaled(w.journal, 4721)), WithoutCurrentNote(Journaled(base.journal, 4721)));
+    EXPECT_EQ(WithoutSaveNumbers(WithoutCurrentNote(Journaled(w.journal, 4721))),
+              WithoutSaveNumbers(WithoutCurrentNote(Journaled(base.journal, 4721))));
     // Every file that what follows writes alone, it writes the same way.
     const std::map<std::string, std::string> before = Files(Base());
     for (const auto& [name, bytes] : base.files) {

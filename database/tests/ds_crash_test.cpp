@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +94,18 @@ class CrashTest : public DsTest {
     waitpid(pid, &status, 0);
     return status;
   }
+  // Every record of D changed to generation 1, and kAdded more of it.
+  static void ChangeToGeneration1(const Ids& d) {
+    int a = -1, ierr = 0;
+    for (int i = 0; i < kBase; ++i) {
+      DSADAD(d.tab, JALLNX, a);
+      Write(d, a, i, 1);
+    }
+    for (int i = kBase; i < kBase + kAdded; ++i) {
+      DSRECN(d.tab, a, ierr);
+      Write(d, a, i, 1);
+    }
+  }
   // The session of the child: change every record and add more (pages are
   // replaced all the time), save, then change them again and end without
   // saving. A marker file tells that the save returned.
@@ -103,17 +116,8 @@ class CrashTest : public DsTest {
     std::filesystem::copy_file(path, opened_, std::filesystem::copy_options::overwrite_existing);
     St().crash_countdown = kill_at;
     const Ids d = Define();
-    int a = -1;
-    for (int i = 0; i < kBase; ++i) {
-      DSADAD(d.tab, JALLNX, a);
-      Write(d, a, i, 1);
-    }
-    for (int i = kBase; i < kBase + kAdded; ++i) {
-      int ierr = 0;
-      DSRECN(d.tab, a, ierr);
-      Write(d, a, i, 1);
-    }
-    int ierr = 0;
+    ChangeToGeneration1(d);
+    int a = -1, ierr = 0;
     DSDIRS(kUnit, 1, 2, ierr);
     std::filesystem::copy_file(path, saved_, std::filesystem::copy_options::overwrite_existing);
     std::ofstream(marker_) << "saved";
@@ -223,16 +227,7 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
       OpenDirectory(path);
       const long before = St().write_events;
       St().crash_countdown = -1;
-      const Ids dd = Define();
-      int a = -1;
-      for (int i = 0; i < kBase; ++i) {
-        DSADAD(dd.tab, JALLNX, a);
-        Write(dd, a, i, 1);
-      }
-      for (int i = kBase; i < kBase + kAdded; ++i) {
-        DSRECN(dd.tab, a, ierr);
-        Write(dd, a, i, 1);
-      }
+      ChangeToGeneration1(Define());
       DSDIRS(kUnit, 1, 2, ierr);
       const long at_save = St().write_events - before;
       std::ofstream(tmp_.file("events")) << at_save;
@@ -279,6 +274,86 @@ TEST_F(CrashTest, KilledSessionsReopenAsOfTheLastSave) {
     EXPECT_EQ(Output().find("ERROR"), std::string::npos) << Output();
     EXPECT_EQ(Output().find("FATAL"), std::string::npos) << Output();
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  }
+  EXPECT_GT(saw_old, 0);
+  EXPECT_GT(saw_new, 0);
+}
+
+// Header word 10 of the file PATH: the number of its last committed save.
+std::int32_t SaveWord(const std::string& path) {
+  const std::string bytes = vtest::ReadWholeFile(path);
+  std::int32_t w = -1;
+  if (bytes.size() >= 40) std::memcpy(&w, bytes.data() + 36, 4);
+  return w;
+}
+
+// The numbers the save hook was told.
+std::vector<std::int32_t>& Told() {
+  static std::vector<std::int32_t> told;
+  return told;
+}
+
+// With a save hook, each save of the file is numbered: the hook is told the
+// number before the save writes, the number goes into header word 10 with
+// the save's records and is the file's last committed one once the save
+// went through; a save that failed leaves the number before it, and its
+// own is not taken again. A session killed anywhere in its save reopens
+// with the number of the save whose records it holds. Without a hook the
+// word stays as it is.
+TEST_F(CrashTest, SavesAreNumberedWithTheirRecords) {
+  const std::string path = tmp_.file("NUMBERED.MOD");
+  const std::string pristine = tmp_.file("pristine.MOD");
+  FirstSave(path, pristine);
+  EXPECT_EQ(SaveWord(path), 0);
+  const auto session = [&] {
+    db::ResetForTests();
+    rt::units::ResetForTests();
+    Init(kPages);
+    db::SetSaveHook([](int unit, std::int32_t number) {
+      if (unit == kUnit) Told().push_back(number);
+    });
+    OpenDirectory(path);
+    ChangeToGeneration1(Define());
+  };
+  Told().clear();
+  session();
+  EXPECT_EQ(db::LastSaveNumber(kUnit), 0);
+  int ierr = 0;
+  JournalFullForTests(kUnit, true);
+  DSDBFS(kUnit, 2, ierr);
+  EXPECT_NE(ierr, 0);
+  EXPECT_EQ(db::LastSaveNumber(kUnit), 0);
+  JournalFullForTests(kUnit, false);
+  DSDBFS(kUnit, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(db::LastSaveNumber(kUnit), 2);
+  EXPECT_EQ(SaveWord(path), 2);
+  DSDBFS(0, 0, ierr);
+  EXPECT_EQ(Told(), (std::vector<std::int32_t>{1, 2, 3}));
+  session();
+  EXPECT_EQ(db::LastSaveNumber(kUnit), 3);
+  DSDBFS(kUnit, 3, ierr);
+
+  // Killed at write events through the save: the number goes with the
+  // records.
+  int saw_old = 0, saw_new = 0;
+  for (const long at : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L, 89L}) {
+    std::filesystem::remove(path + "-journal");
+    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      session();
+      St().crash_countdown = at;
+      DSDBFS(kUnit, 2, ierr);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int g = Generation(path);
+    ASSERT_NE(g, -1) << "kill point " << at;
+    EXPECT_EQ(SaveWord(path), g) << "kill point " << at;
+    (g == 0 ? saw_old : saw_new) += 1;
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);

@@ -26,6 +26,7 @@
 #include "runtime/system/failures.h"
 #include "runtime/system/unit_files.h"
 #include "runtime/text/wf_padded.h"
+#include "ui/callback.h"
 
 namespace sf::drive {
 
@@ -362,6 +363,13 @@ bool CapacityStop(const Run& run) {
   int flag = 0;
   CapacityCheck(run, "run", flag);
   return flag > 0;
+}
+
+bool StoppedBySignal() {
+  if (FiTerminatePending() == 0) return false;
+  MSGPUT("The fatigue check is stopped: the program is asked to end.");
+  MSGUSE(1);
+  return true;
 }
 
 int ReadObjectInputs(const Run& run, const DriverSettings& s, int member, std::string_view name,

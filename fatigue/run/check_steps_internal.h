@@ -143,6 +143,11 @@ inline const CheckObject& Object(const RunParameters& p) { return p; }
 // the run stops there.
 bool CapacityStop(const Run& run);
 
+// True, said once, when a termination signal came: the run stops before
+// its next element or point and is dropped, and the program ends by the
+// signal once the run's command has ended (the database saved without it).
+bool StoppedBySignal();
+
 // Reads the inputs of the element or point named NAME (member MEMBER,
 // element ELEMENT, COUNT points, NPOS positions): its K-factors and
 // thickness factors, and counts it as checked. Its status, 0 when it can be

@@ -29,7 +29,6 @@
 #include "runtime/messages/messag.h"
 #include "runtime/system/failures.h"
 #include "runtime/text/wf_padded.h"
-#include "ui/callback.h"
 
 namespace sf {
 
@@ -137,7 +136,7 @@ void VtfComponentAsRead(const Run& run) {
 // Stores the checked element and reports it: 0, or the status that ends
 // the run.
 int StoreElement(const Run& run, const DriverSettings& s, ElementJob& j, RunTotals& t) {
-  FiTerminatePoll();
+  if (StoppedBySignal()) return 1;
   RunParameters& p = run.par;
   int st = j.check_status;
   if (st == 0) CompleteElementCheck(j.type, j.vtfv, st);

@@ -23,7 +23,6 @@
 #include "interface_files/tables/eltype.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
-#include "ui/callback.h"
 
 namespace sf {
 
@@ -187,7 +186,7 @@ struct PointTotals {
 // Stores the checked point and reports it: 0, or the status that ends the
 // run.
 int StorePoint(const Run& run, const DriverSettings& s, PointJob& j, PointTotals& t) {
-  FiTerminatePoll();
+  if (StoppedBySignal()) return 1;
   const RunParameters& p = run.par;
   int st = j.check_status;
   if (st == 0) CompleteHotspotCheck(j.type, st);

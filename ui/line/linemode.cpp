@@ -952,7 +952,11 @@ std::string ReadConsoleLine() {
     } else {
       from = in.size();
     }
-    if (!FiTerminateAwaitInput(0)) FiTerminatePoll();
+    // A termination signal that a callback's wait cannot take ends the input.
+    if (!FiTerminateAwaitInput(0)) {
+      FiTerminatePoll();
+      return std::exchange(in, std::string());
+    }
     char buf[4096];
     const ssize_t n = ::read(0, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
@@ -1368,18 +1372,20 @@ void FiTtyExit(int code) {
   std::exit(code);
 }
 
-void FiTtyForcedExit(int code) {
+void FiTtyCloseApplication() {
   auto& s = L();
-  if (!s.exiting) {
-    MenuItem* exitItem = ui::items::ExitItem();
-    if (exitItem && !exitItem->cbkAcc.empty()) {
-      // The exit item's own exit request ends with this run's code.
-      if (ui::Windows().closing) ui::Windows().closing(1);
-      s.exiting = 2;
-      FiCbkAccept(1, exitItem);
-      s.exiting = 0;
-    }
-  }
+  if (s.exiting) return;
+  MenuItem* exitItem = ui::items::ExitItem();
+  if (!exitItem || exitItem->cbkAcc.empty()) return;
+  // The exit item's own exit request comes back to the caller.
+  if (ui::Windows().closing) ui::Windows().closing(1);
+  s.exiting = 2;
+  FiCbkAccept(1, exitItem);
+  s.exiting = 0;
+}
+
+void FiTtyForcedExit(int code) {
+  FiTtyCloseApplication();
   FiTtyExit(code);
 }
 
@@ -1409,6 +1415,7 @@ void FiLineModeInstall() {
   ui::LineMode().requestExit = [] { L().exitRequested = 1; };
   ui::LineMode().startDialog = FiTtyStartDialog;
   ui::LineMode().exit = FiTtyExit;
+  ui::LineMode().closeApplication = FiTtyCloseApplication;
   ui::LineMode().selectionModified = ui::line::SelectionModified;
   ui::LineMode().commandComplete = ui::line::CommandComplete;
   ui::LineMode().pagerReset = FiPagerReset;

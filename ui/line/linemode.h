@@ -50,6 +50,9 @@ void FiPagerReset();
 // The exit code of a run that ends now: 1 after a failed command file or
 // inside an unfinished command, else 0.
 int FiTtyFailureCode();
+// Runs the exit item's accept callback (the application closes as at
+// EXIT), unless the program is exiting.
+void FiTtyCloseApplication();
 // Runs the exit item's accept callback first, then exits with code.
 [[noreturn]] void FiTtyForcedExit(int code);
 

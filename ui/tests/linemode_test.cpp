@@ -1,5 +1,6 @@
 #include "ui/line/linemode.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1549,6 +1551,114 @@ TEST_F(LineModeTest, AJournalLeftInsideAListIsClosedAtTheNextOpen) {
     FiJnlClose();
     EXPECT_EQ(text.substr(0, text.find("%% \n%% Opened", c.before.size())), c.before + c.closing);
   }
+}
+
+// The note over N lines marked behind "%%| " after save SAVED's line; WHY
+// says why the database lacks them.
+std::string UnsavedNote(int n, int saved, const std::string& why) {
+  return "%% " + std::to_string(n) + (n == 1 ? " line below marked \"%%| \" is" : " lines below marked \"%%| \" are") +
+         " not in the database (its last save: \"%% Database save " + std::to_string(saved) + "\" above): " + why +
+         "\n";
+}
+
+// A journal opened to be appended to, whose database's last committed save
+// has its line in it: the lines after that line that the database lacks
+// (commands, their continuation lines, later save lines; not comments) are
+// marked "%%| " under one note that says how many and why (a session
+// that began a save among them and closed: its save failed; a line that
+// only closes a list begun before the save stays), and a list still open
+// then is
+// closed; a journal without that line (none recorded, another journal, an
+// older program's) or with nothing after it is left as it is.
+TEST_F(LineModeTest, TheLinesAfterTheDatabasesLastSaveAreMarkedAtTheNextOpen) {
+  const std::string opened = "%% \n%% Opened   : 16-DEC-2025  23:59:59\n%% \n";
+  const std::string closed = "%% \n%% Closed   : 16-DEC-2025  23:59:59\n%% \n";
+  const std::string killed = "their session ended before its next save";
+  std::string earlier, marked_earlier;
+  for (int i = 0; i < 8000; ++i)
+    earlier += "PRINT X ( INCLUDE A1 ) % (\n", marked_earlier += "%%| PRINT X ( INCLUDE A1 ) % (\n";
+  static long saved = 0;
+  const struct {
+    const char* what;
+    long saved;
+    std::string before, after;
+  } cases[] = {
+      {"commands after the last save", 3,
+       opened + "A 1\n%% Database save 3\n" + closed + opened + "B 2\n    C 3\n% noted\n%% Database save 4\n",
+       opened + "A 1\n%% Database save 3\n" + closed + opened + UnsavedNote(3, 3, killed) +
+           "%%| B 2\n%%|     C 3\n% noted\n%%| %% Database save 4\n"},
+      {"a session closed after them", 3, opened + "%% Database save 3\nB 2\n%% Database save 4\n%% A note\n" + closed,
+       opened + "%% Database save 3\n" + UnsavedNote(2, 3, "a save of their session failed") +
+           "%%| B 2\n%%| %% Database save 4\n%% A note\n" + closed},
+      {"a list closed at the close of a session, opened before the save", 3,
+       opened + "SELECT PICK ( ONLY A1\n%% Database save 3\n    )\n" + closed, ""},
+      {"a list closed at the close of a session, opened after the save", 3,
+       opened + "%% Database save 3\nSELECT PICK ( ONLY A1\n    )\n" + closed,
+       opened + "%% Database save 3\n" + UnsavedNote(2, 3, killed) + "%%| SELECT PICK ( ONLY A1\n%%|     )\n" + closed},
+      {"a session closed before its next save", 3, opened + "%% Database save 3\nB 2\n" + closed,
+       opened + "%% Database save 3\n" + UnsavedNote(1, 3, killed) + "%%| B 2\n" + closed},
+      {"the save's line the file's first", 3, "%% Database save 3\nB 2\n",
+       "%% Database save 3\n" + UnsavedNote(1, 3, killed) + "%%| B 2\n"},
+      {"a line cut short", 3, "%% Database save 3\nB 2",
+       "%% Database save 3\n" + UnsavedNote(1, 3, killed) + "%%| B 2\n"},
+      {"a list open before the save", 3, opened + "SELECT PICK ( ONLY A1\n    # RUN X\n%% Database save 3\n    B2\n",
+       opened + "SELECT PICK ( ONLY A1\n    # RUN X\n%% Database save 3\n" + UnsavedNote(1, 3, killed) +
+           "%%|     B2\n%% The session above was not closed: its last command's list is closed here\n    )\n"},
+      {"a long journal after the save", 3, opened + "%% Database save 3\n" + earlier,
+       opened + "%% Database save 3\n" + UnsavedNote(8000, 3, killed) + marked_earlier},
+      {"the last of two lines of the number", 3, opened + "%% Database save 3\n%%| B 2\n%% Database save 3\nC 3\n",
+       opened + "%% Database save 3\n%%| B 2\n%% Database save 3\n" + UnsavedNote(1, 3, killed) + "%%| C 3\n"},
+      {"nothing after the last save", 3, opened + "A 1\n%% Database save 3\n% noted\n" + closed, ""},
+      {"no line of the last save", 9, opened + "%% Database save 3\nB 2\n", ""},
+      {"no save recorded", 0, opened + "%% Database save 3\nB 2\n", ""},
+  };
+  FiJnlSetLastSave([] { return saved; });
+  const std::string name = dir.file("saved.jnl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    saved = c.saved;
+    ui::test::WriteFile(name, c.before);
+    ASSERT_EQ(FiJnlOpenFile(name.c_str(), "Old"), 1);
+    const std::string text = ReadFile(name);
+    FiJnlClose();
+    const std::string& after = c.after.empty() ? c.before : c.after;
+    EXPECT_EQ(text.substr(0, text.find("%% \n%% Opened", after.size())), after);
+  }
+}
+
+// The journal written anew with its lines marked takes the place of the
+// old file whole (a descriptor open on the old one reads it unchanged),
+// beside the file a symbolic link leads to, with the old file's mode; the
+// line of a save is on disk when the save begins, and one of a save before
+// the journal is opened follows its header.
+TEST_F(LineModeTest, AJournalIsMarkedThroughANewFileAndTakesTheLinesOfSaves) {
+  const std::string real = dir.file("real.jnl"), link = dir.file("link.jnl");
+  const std::string before = "%% Database save 3\nB 2\n";
+  ui::test::WriteFile(real, before);
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  const int old = ::open(real.c_str(), O_RDONLY);
+  ASSERT_GE(old, 0);
+  FiJnlSetLastSave([] { return 3L; });
+  FiJnlSaveLine(4);
+  ASSERT_EQ(FiJnlOpenFile(link.c_str(), "Old"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  std::string text = ReadFile(real);
+  EXPECT_TRUE(text.starts_with("%% Database save 3\n" + UnsavedNote(1, 3, "their session ended before its next save") +
+                               "%%| B 2\n%% \n%% Opened"))
+      << text;
+  EXPECT_TRUE(text.ends_with("%% \n%% Database save 4\n")) << text;
+  FiJnlSaveLine(5);
+  EXPECT_TRUE(ReadFile(real).ends_with("%% Database save 4\n%% Database save 5\n")) << ReadFile(real);
+  FiJnlClose();
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::string kept(before.size() + 1, '\0');
+  EXPECT_EQ(::pread(old, kept.data(), kept.size(), 0), static_cast<ssize_t>(before.size()));
+  EXPECT_EQ(kept.substr(0, before.size()), before);
+  ::close(old);
+  EXPECT_FALSE(std::filesystem::exists(real + ".new"));
 }
 
 // A journal on a full disk: the first failed write says so, once, and
