@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -186,6 +187,45 @@ double Trapezoid(const std::function<double(double)>& g, double lo, double hi, i
     last = here;
   }
   return m;
+}
+
+// The integral of G from LO to HI by the 16-point Gauss-Legendre rule on
+// four parts of each piece between the file's frequencies, where a
+// modulus linear between them bends G: G smooth on each part, the rule
+// gives the integral to a few parts in 1e9.
+double BetweenFrequencies(const std::function<double(double)>& g, double lo, double hi) {
+  constexpr int kPoints = 16, kParts = 4;
+  // The rule's nodes on [-1, 1] and weights: the roots of the Legendre
+  // polynomial by Newton's method.
+  static const auto rule = [] {
+    std::vector<std::pair<double, double>> r;
+    for (int i = 1; i <= kPoints; ++i) {
+      double x = std::cos(ship::kPi * (i - 0.25) / (kPoints + 0.5)), d = 0;
+      for (int it = 0; it < 100; ++it) {
+        double p0 = 1, p1 = x;
+        for (int k = 2; k <= kPoints; ++k) std::tie(p0, p1) = std::pair(p1, ((2 * k - 1) * x * p1 - (k - 1) * p0) / k);
+        d = kPoints * (x * p1 - p0) / (x * x - 1);
+        const double step = p1 / d;
+        x -= step;
+        if (std::fabs(step) < 1e-16) break;
+      }
+      r.emplace_back(x, 2 / ((1 - x * x) * d * d));
+    }
+    return r;
+  }();
+  std::vector<double> ends = {lo};
+  for (double f : ship::Frequencies())
+    if (f > lo && f < hi) ends.push_back(f);
+  ends.push_back(hi);
+  double sum = 0;
+  for (std::size_t j = 0; j + 1 < ends.size(); ++j) {
+    for (int part = 0; part < kParts; ++part) {
+      const double a = ends[j] + (ends[j + 1] - ends[j]) * part / kParts;
+      const double b = ends[j] + (ends[j + 1] - ends[j]) * (part + 1) / kParts;
+      for (const auto& [x, w] : rule) sum += w * (b - a) / 2 * g((a + b) / 2 + (b - a) / 2 * x);
+    }
+  }
+  return sum;
 }
 
 // The spectral moments m0, m1, m2 and m4 of the response to a sea state,
@@ -1777,7 +1817,7 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
       for (const auto& v : variables) {
         SCOPED_TRACE(std::string(v.name) + " under " + spec + " over " + ranges[k]);
         const auto response = [&](double w) { return std::pow(ModulusBetween(v.h, w), 2) * sp.density(w); };
-        const double integral = Trapezoid(response, f.front(), f.back(), 140001);
+        const double integral = BetweenFrequencies(response, f.front(), f.back());
         double grid = 0;
         for (int i = 0; i < 200; ++i) {
           const double a = lo + (hi - lo) * i / 200, b = lo + (hi - lo) * (i + 1) / 200;

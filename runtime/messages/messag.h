@@ -1,6 +1,12 @@
 // Message module: builds messages of up to 24 lines of 80 characters with
 // "$" fields and delivers them with a severity.
 //
+// Where a text breaks into lines is decided here alone: a line that the
+// module breaks holds at most 78 - NSTARS characters (73 with the program's
+// 5 stars), so that, behind its star column and a blank, no delivered line
+// is wider than 79 columns. MSGATX and MSGPLN break at the last blank that
+// fits, MSGPUT at fixed columns.
+//
 // A message is built line by line in a program-wide buffer (MSGPUT, the
 // MSGA... appenders), its "$" fields are filled left to right (MSGTXT,
 // MSGINT, MSGREA, MSGDBL), and MSGUSE delivers it: every line gets a star
@@ -42,14 +48,19 @@ void MSGLVL(std::string_view option, int level);
 
 // ---- Building a message ----
 
-// Adds TEXT as a new line of the pending message; a text longer than 80
-// characters continues on further lines marked with "&".
+// Adds TEXT as a new line of the pending message; a text longer than a
+// line is broken at fixed columns, its lines marked with "&" where they
+// break.
 void MSGPUT(std::string_view text);
-// As MSGPUT, for the lines of a list whose length the caller does not
-// bound: when the buffer has no room for TEXT, the lines pending are first
-// delivered with severity ISEV, and the message goes on in a new one.
+// TEXT as new lines of the pending message, broken as MSGATX breaks a text
+// on a new line, for the lines of a list whose length the caller does not
+// bound: when the buffer has no room for them, the lines pending are first
+// delivered with severity ISEV, and the message goes on in a new one (a
+// text of more lines than a message holds, in as many as it needs).
 void MSGPLN(std::string_view text, int isev);
-// Appends a text to the last line after NBLANK blanks, wrapping at a blank.
+// Appends a text to the last line after NBLANK blanks. What does not fit
+// goes on in new lines, each broken after its last blank that fits (a word
+// longer than a line as MSGPUT breaks it).
 void MSGATX(int nblank, std::string_view text);
 // Appends an integer to the last line after NBLANK blanks.
 void MSGAIN(int nblank, int ival);
