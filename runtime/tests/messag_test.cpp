@@ -224,10 +224,10 @@ TEST_F(Messag, RealFieldsByKind) {
 // ---------------------------------------------------------------------------
 // Lines and appending
 
-// With 5 stars a line holds 73 characters: a longer text breaks at fixed
-// columns, 71 characters and " &", "& ", 69 and " &" a line, "& " and the
-// rest.
-TEST_F(Messag, LongLinesBreakAtFixedColumns) {
+// With 5 stars a line holds 73 characters: a longer text breaks after its
+// last blank that fits, a word longer than a line at fixed columns, 71
+// characters and " &", "& ", 69 and " &" a line, "& " and the rest.
+TEST_F(Messag, LongLinesBreakAtABlankOrAtFixedColumns) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += static_cast<char>('a' + i % 26);
   MSGPUT(text);
@@ -243,6 +243,15 @@ TEST_F(Messag, LongLinesBreakAtFixedColumns) {
   EXPECT_EQ(TakeLines(), std::vector<std::string>{std::string(73, 'x')});
   MSGPUT(std::string(74, 'x'));
   EXPECT_EQ(TakeLines(), (std::vector<std::string>{std::string(71, 'x') + " &", "& xxx"}));
+
+  // A line of the buffer's 80 columns in words breaks at a blank; an
+  // indented word longer than a line at fixed columns, its indent kept.
+  const std::string words = "the frequency range 0.2 to 25.25 rad/s gives m0 2.000E-03 on its 201 grid points";
+  MSGPUT(words);
+  EXPECT_EQ(TakeLines(), (std::vector<std::string>{words.substr(0, 68), "grid points"}));
+  MSGPUT("    " + std::string(75, 'i') + " tail");
+  EXPECT_EQ(TakeLines(),
+            (std::vector<std::string>{"    " + std::string(67, 'i') + " &", "& " + std::string(8, 'i') + " tail"}));
 }
 
 TEST_F(Messag, AFullBufferIsClearedAndContinuationsBeyondItAreDropped) {
@@ -338,6 +347,12 @@ TEST_F(Messag, NoDeliveredLineIsWiderThan79Columns) {
        [&] {
          MSGPUT(std::string(80, 'x'));
          return std::string(80, 'x');
+       }},
+      {"words of a line's columns put", 5,
+       [&] {
+         const std::string words = gamma.substr(0, 80);
+         MSGPUT(words);
+         return words;
        }},
       {"a long text appended to a long line", 5,
        [&] {
