@@ -181,8 +181,8 @@ std::string CapTally::Note(bool hotspots) const {
   const std::string noun = hotspots ? (one ? "point" : "points") : (one ? "position" : "positions");
   const std::string which = moments == (kCappedM0 | kCappedM2) ? "m0 and m2" : moments == kCappedM2 ? "m2" : "m0";
   return "The stresses of " + std::to_string(positions) + " " + noun + (one ? ", " : ", the first ") +
-         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which +
-         " capped at " + CapText() + "): " + (one ? "its usage factor is a lower bound." : "their usage factors are lower bounds.");
+         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which + " capped at " + CapText() +
+         "): " + (one ? "its usage factor is a lower bound." : "their usage factors are lower bounds.");
 }
 
 DriverState& D() {

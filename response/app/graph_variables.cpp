@@ -22,7 +22,6 @@ using resp::graph::kPhase;
 
 namespace {
 
-
 bool IsRotation(const std::string& name) { return name == "ROLL" || name == "PITCH" || name == "YAW"; }
 
 // Ends the current display, sets the viewport of display NAME and begins

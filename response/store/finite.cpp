@@ -23,7 +23,10 @@ float Modulus(float re, float im) {
 }
 
 void NotKept(const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) MSGPUT(l);
+  // The first line names what is refused; the others go on as one text,
+  // broken into lines by the message module.
+  if (!lines.empty()) MSGPUT(lines.front());
+  for (std::size_t i = 1; i < lines.size(); ++i) i == 1 ? MSGPUT(lines[i]) : MSGATX(1, lines[i]);
   MSGUSE(2);
   rt::CountFailure();
 }
