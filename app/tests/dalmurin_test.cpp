@@ -1212,9 +1212,9 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   // Whether OUT says that the long-term result of NAME is refused.
   const auto refused = [](const std::string& out, const std::string& name) {
     const std::string why = "selected wave directions: no long-term result is formed for " + name;
-    return InOrder(
-        out, std::vector<const char*>{"Speed reduction is on and no speed-reduction curve is assigned to any of the",
-                                      why.c_str()});
+    return InOrder(Flowed(out),
+                   std::vector<const char*>{
+                       "Speed reduction is on and no speed-reduction curve is assigned to any of the", why.c_str()});
   };
   for (const char* name : {"HEAVE", "SECL25", "PITCH"}) EXPECT_TRUE(refused(r2.out, name)) << name;
   EXPECT_EQ(r2.out.find("Speed Reduction is inferred"), std::string::npos) << r2.out;
@@ -1726,13 +1726,13 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
     // The finer grid's m0 is the integral's.
     std::string finer;
     for (std::istringstream again(r.out); std::getline(again, line);)
-      if (line.rfind("      and ", 0) == 0) finer = line;
-    EXPECT_NEAR(std::strtod(finer.c_str() + 10, nullptr), own, 2e-3 * own) << finer;
-    EXPECT_TRUE(InOrder(
-        r.out, {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
-                "on a finer grid with the frequencies of its transfer function,",
-                "0.2 to 1.6 rad/s: more than 2 % apart, the grid", "cannot resolve it. No result is formed from it",
-                "Response Spectra Created                =      0"}))
+      if (line.find(" and ") != std::string::npos && line.find("finer grid") != std::string::npos) finer = line;
+    EXPECT_NEAR(std::strtod(finer.c_str() + finer.find(" and ") + 5, nullptr), own, 2e-3 * own) << finer;
+    EXPECT_TRUE(InOrder(Flowed(r.out), {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
+                                        "on a finer grid with the frequencies of its transfer function,",
+                                        "0.2 to 1.6 rad/s: more than 2 % apart, the grid",
+                                        "cannot resolve it. No result is formed from it",
+                                        "Response Spectra Created                =      0"}))
         << r.out;
   }
   // The journal an earlier version wrote for its spectrum and co-spectrum
@@ -1840,8 +1840,8 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
                                  " under wave spectrum " + spec + ":";
         const auto at = std::find(lines.begin(), lines.end(), "   ** " + head);
         ASSERT_TRUE(at != lines.end() && at + 2 < lines.end()) << head;
-        ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-        EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+        ASSERT_NE(at[2].find(" and "), std::string::npos) << at[2];
+        EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
       }
     }
   }
@@ -1971,8 +1971,8 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
     for (auto at = said.lines.begin(); (at = std::find_if(at, said.lines.end(), names)) != said.lines.end(); ++at) {
       ++refusals;
       ASSERT_TRUE(at + 2 < said.lines.end());
-      ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-      EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+      ASSERT_NE(at[2].find(" and "), std::string::npos) << at[2];
+      EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
     }
     EXPECT_EQ(refusals, 2) << r.out;
   }
@@ -2000,8 +2000,8 @@ bool KeptNear(const std::string& out, const Said& said, const std::string& varia
   const auto at = std::find(said.lines.begin(), said.lines.end(), head);
   EXPECT_TRUE(at != said.lines.end() && at + 2 < said.lines.end()) << head << "\n" << out;
   if (at == said.lines.end() || at + 2 >= said.lines.end()) return false;
-  EXPECT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-  EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+  EXPECT_NE(at[2].find(" and "), std::string::npos) << at[2];
+  EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
   return false;
 }
 
@@ -2328,10 +2328,10 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
   const std::string print = "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 7 )\nEXIT\n";
   const RunResult printed = Run("CREATE RESPONSE-CROSS-SPECTRUM HEAVE UH ( 180 ) ( GG ) NONE\n" + print, "ROWS", "Old");
   EXPECT_EQ(printed.code, 2) << printed.out;
-  EXPECT_TRUE(
-      InOrder(printed.out, {"Response variables HEAVE and UH at direction 180.0:",
-                            "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
-                            "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
+  EXPECT_TRUE(InOrder(Flowed(printed.out),
+                      {"Response variables HEAVE and UH at direction 180.0:",
+                       "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
+                       "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
       << printed.out;
   EXPECT_EQ(File("ROWS.JNL").find("HEAVE UH"), std::string::npos) << File("ROWS.JNL");
   // The general gamma sea and the integrals of the response.
@@ -2590,7 +2590,7 @@ TEST_F(DalmurinRun, AFileThatNoRecordHoldsIsRefused) {
     for (const std::string& l : c.said) lines.push_back(l.c_str());
     for (const char* l : {"The FILE READ command is terminated", "Current data set is : SHIP", "HEAVE"})
       lines.push_back(l);
-    EXPECT_TRUE(InOrder(s.read.out, lines)) << s.read.out;
+    EXPECT_TRUE(InOrder(Flowed(s.read.out), lines)) << s.read.out;
     EXPECT_EQ(Count(s.read.out, "Transferring data for body"), 1u) << s.read.out;
     EXPECT_EQ(held(s.read.out), held(shipOnly.out));
     EXPECT_EQ(s.later.code, 0) << s.later.out;
