@@ -1617,8 +1617,9 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
             std::string("Response variable BOWZ at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable ROLL at direction 0.0 under wave spectrum L_1_1:")})
         EXPECT_TRUE(InOrder(
-            r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
-                                            "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
+            Flowed(r.out),
+            std::vector<const char*>{head.c_str(), line, why.c_str(),
+                                     "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
       // Nothing of them is stored.
       for (const char* none :
            {"Response Spectra Created                =      0", "Response Cross Spectra Created          =      0",
