@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,45 @@ double Trapezoid(const std::function<double(double)>& g, double lo, double hi, i
     last = here;
   }
   return m;
+}
+
+// The integral of G from LO to HI by the 16-point Gauss-Legendre rule on
+// four parts of each piece between the file's frequencies, where a
+// modulus linear between them bends G: G smooth on each part, the rule
+// gives the integral to a few parts in 1e9.
+double BetweenFrequencies(const std::function<double(double)>& g, double lo, double hi) {
+  constexpr int kPoints = 16, kParts = 4;
+  // The rule's nodes on [-1, 1] and weights: the roots of the Legendre
+  // polynomial by Newton's method.
+  static const auto rule = [] {
+    std::vector<std::pair<double, double>> r;
+    for (int i = 1; i <= kPoints; ++i) {
+      double x = std::cos(ship::kPi * (i - 0.25) / (kPoints + 0.5)), d = 0;
+      for (int it = 0; it < 100; ++it) {
+        double p0 = 1, p1 = x;
+        for (int k = 2; k <= kPoints; ++k) std::tie(p0, p1) = std::pair(p1, ((2 * k - 1) * x * p1 - (k - 1) * p0) / k);
+        d = kPoints * (x * p1 - p0) / (x * x - 1);
+        const double step = p1 / d;
+        x -= step;
+        if (std::fabs(step) < 1e-16) break;
+      }
+      r.emplace_back(x, 2 / ((1 - x * x) * d * d));
+    }
+    return r;
+  }();
+  std::vector<double> ends = {lo};
+  for (double f : ship::Frequencies())
+    if (f > lo && f < hi) ends.push_back(f);
+  ends.push_back(hi);
+  double sum = 0;
+  for (std::size_t j = 0; j + 1 < ends.size(); ++j) {
+    for (int part = 0; part < kParts; ++part) {
+      const double a = ends[j] + (ends[j + 1] - ends[j]) * part / kParts;
+      const double b = ends[j] + (ends[j + 1] - ends[j]) * (part + 1) / kParts;
+      for (const auto& [x, w] : rule) sum += w * (b - a) / 2 * g((a + b) / 2 + (b - a) / 2 * x);
+    }
+  }
+  return sum;
 }
 
 // The spectral moments m0, m1, m2 and m4 of the response to a sea state,
@@ -1210,9 +1250,9 @@ TEST_F(DalmurinRun, SpeedReductionWithoutACurveFormsNoLongTermResult) {
   // Whether OUT says that the long-term result of NAME is refused.
   const auto refused = [](const std::string& out, const std::string& name) {
     const std::string why = "selected wave directions: no long-term result is formed for " + name;
-    return InOrder(
-        out, std::vector<const char*>{"Speed reduction is on and no speed-reduction curve is assigned to any of the",
-                                      why.c_str()});
+    return InOrder(Flowed(out),
+                   std::vector<const char*>{
+                       "Speed reduction is on and no speed-reduction curve is assigned to any of the", why.c_str()});
   };
   for (const char* name : {"HEAVE", "SECL25", "PITCH"}) EXPECT_TRUE(refused(r2.out, name)) << name;
   EXPECT_EQ(r2.out.find("Speed Reduction is inferred"), std::string::npos) << r2.out;
@@ -1615,8 +1655,9 @@ TEST_F(DalmurinRun, AFrequencyRangeItsGridCannotResolveIsRefused) {
             std::string("Response variable BOWZ at direction 0.0 under wave spectrum L_1_1:"),
             std::string("Response variable ROLL at direction 0.0 under wave spectrum L_1_1:")})
         EXPECT_TRUE(InOrder(
-            r.out, std::vector<const char*>{head.c_str(), line, why.c_str(),
-                                            "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
+            Flowed(r.out),
+            std::vector<const char*>{head.c_str(), line, why.c_str(),
+                                     "fewer than 10, the grid cannot resolve it. No result is formed from it"}));
       // Nothing of them is stored.
       for (const char* none :
            {"Response Spectra Created                =      0", "Response Cross Spectra Created          =      0",
@@ -1724,13 +1765,13 @@ TEST_F(DalmurinRun, TheRollOverFrequencyRangesIsKeptOnlyWhereItsGridResolvesIt) 
     // The finer grid's m0 is the integral's.
     std::string finer;
     for (std::istringstream again(r.out); std::getline(again, line);)
-      if (line.rfind("      and ", 0) == 0) finer = line;
-    EXPECT_NEAR(std::strtod(finer.c_str() + 10, nullptr), own, 2e-3 * own) << finer;
-    EXPECT_TRUE(InOrder(
-        r.out, {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
-                "on a finer grid with the frequencies of its transfer function,",
-                "0.2 to 1.6 rad/s: more than 2 % apart, the grid", "cannot resolve it. No result is formed from it",
-                "Response Spectra Created                =      0"}))
+      if (line.find(" and ") != std::string::npos && line.find("finer grid") != std::string::npos) finer = line;
+    EXPECT_NEAR(std::strtod(finer.c_str() + finer.find(" and ") + 5, nullptr), own, 2e-3 * own) << finer;
+    EXPECT_TRUE(InOrder(Flowed(r.out), {"Response variable ROLL at direction 90.0 under wave spectrum PM3:", want,
+                                        "on a finer grid with the frequencies of its transfer function,",
+                                        "0.2 to 1.6 rad/s: more than 2 % apart, the grid",
+                                        "cannot resolve it. No result is formed from it",
+                                        "Response Spectra Created                =      0"}))
         << r.out;
   }
   // The journal an earlier version wrote for its spectrum and co-spectrum
@@ -1815,7 +1856,7 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
       for (const auto& v : variables) {
         SCOPED_TRACE(std::string(v.name) + " under " + spec + " over " + ranges[k]);
         const auto response = [&](double w) { return std::pow(ModulusBetween(v.h, w), 2) * sp.density(w); };
-        const double integral = Trapezoid(response, f.front(), f.back(), 140001);
+        const double integral = BetweenFrequencies(response, f.front(), f.back());
         double grid = 0;
         for (int i = 0; i < 200; ++i) {
           const double a = lo + (hi - lo) * i / 200, b = lo + (hi - lo) * (i + 1) / 200;
@@ -1838,8 +1879,8 @@ TEST_F(DalmurinRun, TheGridCheckSeesTheWaveSpectrumBetweenTheGridsPoints) {
                                  " under wave spectrum " + spec + ":";
         const auto at = std::find(lines.begin(), lines.end(), "   ** " + head);
         ASSERT_TRUE(at != lines.end() && at + 2 < lines.end()) << head;
-        ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-        EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+        ASSERT_NE(at[2].find(" and "), std::string::npos) << at[2];
+        EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
       }
     }
   }
@@ -1969,8 +2010,8 @@ TEST_F(DalmurinRun, AUserSpectrumsTableIsItsDefinitionInTheGridCheck) {
     for (auto at = said.lines.begin(); (at = std::find_if(at, said.lines.end(), names)) != said.lines.end(); ++at) {
       ++refusals;
       ASSERT_TRUE(at + 2 < said.lines.end());
-      ASSERT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-      EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+      ASSERT_NE(at[2].find(" and "), std::string::npos) << at[2];
+      EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
     }
     EXPECT_EQ(refusals, 2) << r.out;
   }
@@ -1998,8 +2039,8 @@ bool KeptNear(const std::string& out, const Said& said, const std::string& varia
   const auto at = std::find(said.lines.begin(), said.lines.end(), head);
   EXPECT_TRUE(at != said.lines.end() && at + 2 < said.lines.end()) << head << "\n" << out;
   if (at == said.lines.end() || at + 2 >= said.lines.end()) return false;
-  EXPECT_EQ(at[2].rfind("      and ", 0), 0u) << at[2];
-  EXPECT_NEAR(std::strtod(at[2].c_str() + 10, nullptr), integral, 0.01 * integral) << at[2];
+  EXPECT_NE(at[2].find(" and "), std::string::npos) << at[2];
+  EXPECT_NEAR(std::strtod(at[2].c_str() + at[2].find(" and ") + 5, nullptr), integral, 0.01 * integral) << at[2];
   return false;
 }
 
@@ -2326,10 +2367,10 @@ TEST_F(DalmurinRun, ACoSpectrumIsTheSameAfterARowOnAVariablesOwnCurve) {
   const std::string print = "PRINT RESPONSE-CROSS-SPECTRUM SPECTRUM-STATISTICS ( 1 2 3 4 5 6 7 )\nEXIT\n";
   const RunResult printed = Run("CREATE RESPONSE-CROSS-SPECTRUM HEAVE UH ( 180 ) ( GG ) NONE\n" + print, "ROWS", "Old");
   EXPECT_EQ(printed.code, 2) << printed.out;
-  EXPECT_TRUE(
-      InOrder(printed.out, {"Response variables HEAVE and UH at direction 180.0:",
-                            "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
-                            "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
+  EXPECT_TRUE(InOrder(Flowed(printed.out),
+                      {"Response variables HEAVE and UH at direction 180.0:",
+                       "their frequency ranges, 0.200 to 1.600 and 1.700 to 2.000 rad/s, do not overlap:",
+                       "no response co-spectrum is formed under general gamma spectrum GG", "No co-spectrum 7"}))
       << printed.out;
   EXPECT_EQ(File("ROWS.JNL").find("HEAVE UH"), std::string::npos) << File("ROWS.JNL");
   // The general gamma sea and the integrals of the response.
@@ -2588,7 +2629,7 @@ TEST_F(DalmurinRun, AFileThatNoRecordHoldsIsRefused) {
     for (const std::string& l : c.said) lines.push_back(l.c_str());
     for (const char* l : {"The FILE READ command is terminated", "Current data set is : SHIP", "HEAVE"})
       lines.push_back(l);
-    EXPECT_TRUE(InOrder(s.read.out, lines)) << s.read.out;
+    EXPECT_TRUE(InOrder(Flowed(s.read.out), lines)) << s.read.out;
     EXPECT_EQ(Count(s.read.out, "Transferring data for body"), 1u) << s.read.out;
     EXPECT_EQ(held(s.read.out), held(shipOnly.out));
     EXPECT_EQ(s.later.code, 0) << s.later.out;

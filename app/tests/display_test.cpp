@@ -163,14 +163,14 @@ TEST(Display, LeftFieldOfACancelledDialogLeavesNoCommand) {
                                        << "char %ProTz 6\nkey %ProTz Return\nchar %Prob 1\nkey %Prob Return\n"
                                        << "click %OK 2 2\n";
   setenv("VERGOL_INPUT_SCRIPT", dir.file("input.txt").c_str(), 1);
-  const RunResult g =
-      RunVergol(dir.path(), "/DISPLAY-DEVICE=DUMMY /PREFIX=" + dir.path().string() + "/ /NAME=GRA /STATUS=NEW");
+  // The folder as the program's own, whatever the length of its path (the
+  // start dialog's prefix holds 32 characters).
+  const RunResult g = RunVergol(dir.path(), "/DISPLAY-DEVICE=DUMMY /PREFIX=./ /NAME=GRA /STATUS=NEW");
   unsetenv("VERGOL_INPUT_SCRIPT");
   ASSERT_EQ(g.code, 0) << g.out;
   const std::string words = JournalWords(dir.file("GRA.JNL"));
   EXPECT_EQ(words, "CREATE WAVE-STATISTICS SCAT3 Second SCATTER-DIAGRAM PROBABILITY ( ONLY 2 6 1 ) ");
-  const RunResult l =
-      RunVergol(dir.path(), "-L /PREFIX=" + dir.path().string() + "/ /NAME=LIN /STATUS=NEW /COMMAND-FILE=GRA.JNL");
+  const RunResult l = RunVergol(dir.path(), "-L /PREFIX=./ /NAME=LIN /STATUS=NEW /COMMAND-FILE=GRA.JNL");
   EXPECT_EQ(l.code, 0) << l.out;
   EXPECT_EQ(JournalWords(dir.file("LIN.JNL")), words);
 }

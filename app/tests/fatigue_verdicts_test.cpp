@@ -306,6 +306,41 @@ TEST_F(FatigueVerdicts, RainflowCountingTakesAnySlope) {
   EXPECT_NEAR(t1k[0].rea / t10[0].rea, 1e6, 1e-3 * 1e6);
 }
 
+// An overflowed usage factor and what derives from it print as their
+// column's mark, never as a number formed from the held value: beside the
+// factor the fatigue life (20 / 3.4028E+38 = 5.8775E-38 before), in each
+// page orientation, for an element and a hotspot run, of the whole scatter
+// diagram and of its worst sea state; in the dump the share of each sea
+// state and direction in the overflowed damage of a position. The curve's
+// intercept puts every damage far beyond the reals.
+TEST_F(FatigueVerdicts, WhatDerivesFromAnOverflowedUsageFactorPrintsAsItsColumnsMark) {
+  std::string lines = kHotspot +
+                      "CREATE SN-CURVE OVF USER 'ovf' 3 1E-20 7 HORISONTAL-TAIL\nASSIGN SN-CURVE ALL OVF\n"
+                      "DEFINE FATIGUE-RESULTS-DUMP 'DMP' NEW OFF OFF ON ON ON OFF OFF\n" +
+                      Runs("1");
+  for (const char* page : {"LANDSCAPE", "PORTRAIT", "WIDEANDLONG"}) {
+    lines += std::string("SET PRINT FILE 60 20 './' '") + page + "' " + page + "\n";
+    for (const char* priority : {"WORST-USAGE-FACTOR", "WORST-SEA-STATE"})
+      lines += std::string("PRINT FATIGUE-CHECK-RESULTS E1 ELEMENT ") + priority +
+               " FULL ALL\nPRINT FATIGUE-CHECK-RESULTS P1 HOTSPOT " + priority + " FULL ALL HOTSPOTS\n";
+  }
+  const fs::path folder = Folder("marks", example::ExampleOptions(), "EXAMPLE");
+  const RunResult r = RunAfterClimate(folder, lines);
+  EXPECT_EQ(r.code, 0) << r.out;
+  // A number of the held value or formed from it: 3.4028E+38, its
+  // inverses and the shares of other damages in it.
+  const std::regex formed(R"(\d[.]\d+E[-+]?(3[0-9]|[4-9]\d))");
+  for (const char* page : {"LANDSCAPE", "PORTRAIT", "WIDEANDLONG"}) {
+    SCOPED_TRACE(page);
+    const std::string printed = vtest::ReadWholeFile((folder / (std::string(page) + ".LIS")).string());
+    ASSERT_NE(printed.find("Number of hotspots printed"), std::string::npos) << printed;
+    EXPECT_FALSE(std::regex_search(printed, formed)) << printed;
+  }
+  const std::string dump = vtest::ReadWholeFile((folder / "DMPDmp.lis").string());
+  ASSERT_NE(dump.find("Fraction"), std::string::npos) << dump;
+  EXPECT_FALSE(std::regex_search(dump, formed)) << dump;
+}
+
 // The sea states' moments of a stress scaling of 1000 (a file in kPa
 // scaled twice) and of an axial K-factor of 1000 on element 4 (for 1.000)
 // reach their cap: the run says once after its table how many positions

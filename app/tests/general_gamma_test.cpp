@@ -221,7 +221,12 @@ TEST(GeneralGammaSeaDalmurin, MoreFrequenciesThanItTakesAreToldInTheUsersWords) 
     const RunResult r = vtest::commands::RunIn(folder, Example::kDalmurin, "New", "limit.txt",
                                                "FILE READ ./ SHIP KIF\n" + c.lines + "PRINT OVERVIEW ALL\n");
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_TRUE(InOrder(r.out, c.said)) << r.out;
+    EXPECT_TRUE(InOrder(Flowed(r.out), c.said)) << r.out;
+    // No message line wider than 79 columns.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("frequencies") != std::string::npos || line.find("co-spectrum") != std::string::npos)
+        EXPECT_LE(line.size(), 79u) << line;
     for (const char* none : {"Number:    2", "SYSTEM ERROR"}) EXPECT_EQ(r.out.find(none), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Response Spectra Created                =      1"), std::string::npos) << r.out;
   }

@@ -221,8 +221,8 @@ TEST_F(GraphicsDay, RefusedCreatesSayWhatTheyMiss) {
   ASSERT_EQ(g.code, 0) << g.out;
   const std::string said = vtest::ReadWholeFile((folder / "VERGOL.MLG").string());
   EXPECT_EQ(Missed(said), (std::vector<std::string>{"Name", "Specific Point"}));
-  EXPECT_NE(said.find("Name?  It has no value, and the request needs one.\n"
-                      "      When the Name field is greyed, Cancel below the type's fields gives it back."),
+  EXPECT_NE(Flowed(said).find("Name?  It has no value, and the request needs one. "
+                              "When the Name field is greyed, Cancel below the type's fields gives it back."),
             std::string::npos)
       << said;
   const std::string created =

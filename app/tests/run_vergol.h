@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -237,6 +238,19 @@ class VergolProcess {
   std::string output_;
   size_t seen_ = 0;
 };
+
+// OUT with each line's leading blanks and star column dropped and its
+// lines joined by a blank: a message's text as one, wherever the message
+// module broke it.
+inline std::string Flowed(const std::string& out) {
+  std::istringstream in(out);
+  std::string joined;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t from = line.find_first_not_of(" *");
+    if (from != std::string::npos) joined += line.substr(from) + " ";
+  }
+  return joined;
+}
 
 // Whether OUT holds the LINES (texts) in the order given.
 template <typename Lines = std::initializer_list<const char*>>

@@ -13,6 +13,7 @@
 #include "fatigue/engine/work_arrays.h"
 #include "fatigue/output/dump.h"
 #include "fatigue/output/output_internal.h"
+#include "fatigue/reports/overflow.h"
 #include "runtime/text/ftext.h"
 
 namespace sf::dump {
@@ -97,10 +98,18 @@ float Cycles(const WorkArrays& w, int p) {
   return p >= 1 && p <= static_cast<int>(w.total_cycles.size()) ? w.total_cycles[static_cast<size_t>(p - 1)] : 0.0f;
 }
 
-// A damage in a column of W characters: an overflow as the column's.
+// A damage in a column of W characters (a blank, then the value): an
+// overflow as the column's mark.
 std::string DamageColumn(float v, int w, int d, bool exp = false) {
-  if (v >= kDamageOverflow) return " " + std::string(static_cast<size_t>(std::max(w - 1, 0)), '*');
+  if (Overflowed(v)) return " " + OverflowMark(w - 1);
   return exp ? Exp(v, w, d) : Sci(v, w, d);
+}
+
+// The fraction V / D of the damage D in a column of W characters: the
+// column's mark when D overflowed.
+std::string FractionColumn(float v, float d, int w) {
+  if (Overflowed(d)) return " " + OverflowMark(w - 1);
+  return Sci(v / d, w, 3);
 }
 
 bool Tiny(int unit, const Point& pt, float d) {
@@ -263,7 +272,7 @@ void SeaStateDamage(const Run& run, int unit, const Point& pt, int p) {
         AddDamage(sc, cyc(s));
       }
       Raw(unit, X(1) + Int(j, 4) + Sci(SeaHs(run.env, j), 10, 3) + Sci(SeaTz(run.env, j), 11, 3) + Exp(prob, 11, 3) +
-                    DamageColumn(sd, 11, 3) + Sci(sd / d, 11, 3) + Sci(sc, 11, 3));
+                    DamageColumn(sd, 11, 3) + FractionColumn(sd, d, 11) + Sci(sc, 11, 3));
     }
     return;
   }
@@ -274,7 +283,7 @@ void SeaStateDamage(const Run& run, int unit, const Point& pt, int p) {
     if (DirProbability(run.env, dir) == 0) continue;
     Raw(unit, X(1) + Int(s, 4) + Int(dir, 4) + Sci(SeaHs(run.env, s), 10, 3) + Sci(SeaTz(run.env, s), 10, 3) +
                   Fix(DirAngle(run.env, dir), 10, 2) + Exp(SeaProbability(run.env, s), 10, 3) +
-                  DamageColumn(dam(s), 10, 3) + Sci(dam(s) / d, 10, 3) + Sci(cyc(s), 10, 3));
+                  DamageColumn(dam(s), 10, 3) + FractionColumn(dam(s), d, 10) + Sci(cyc(s), 10, 3));
   }
 }
 
@@ -291,7 +300,7 @@ void DirectionDamage(const Run& run, int unit, const Point& pt, int p) {
     const bool ok = u >= 1 && u <= w.NDIRP && p <= w.NPOS;
     const float dam = ok ? w.dir_damage(u, p) : 0.0f, cyc = ok ? w.dir_cycles(u, p) : 0.0f;
     Raw(unit, X(1) + Int(h, 5) + Fix(DirAngle(run.env, h), 12, 3) + Exp(DirProbability(run.env, h), 12, 3) +
-                  DamageColumn(dam, 12, 3) + Sci(dam / d, 12, 3) + Sci(cyc, 12, 3));
+                  DamageColumn(dam, 12, 3) + FractionColumn(dam, d, 12) + Sci(cyc, 12, 3));
   }
 }
 

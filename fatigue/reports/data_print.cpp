@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kRoom = 2000;
 constexpr int kNameWidth = 72;
-constexpr int kMaxFrequencies = 201;
 constexpr int kMaxDirections = 360;
 
 // The table of SFPRVT lives from mode 1 to mode 3.
@@ -479,7 +478,7 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   float depth = 0;
   TRCACC("GET", name, FText(type), FText(text), cpx, depth, st);
   if (st != 0) return;
-  std::vector<float> w(kMaxFrequencies), re(kMaxFrequencies), im(kMaxFrequencies);
+  std::vector<float> w(resp::kMaxFrequencies), re(resp::kMaxFrequencies), im(resp::kMaxFrequencies);
   int n = 0;
   GETTRD(name, dir, froude, n, w, re, im, st);
   if (st != 0) return;
@@ -487,7 +486,7 @@ void SFPRVT(int mode, std::string_view name, float dir, float froude, int& statu
   const std::vector<int> kinds = AbscissaKinds(axis);
   int beyond = 0;     // frequencies with a value beyond single precision, not printed
   bool parts = true;  // whether those are amplitudes alone, of parts that fit
-  for (int i = 0; i < std::clamp(n, 0, kMaxFrequencies); ++i) {
+  for (int i = 0; i < std::clamp(n, 0, resp::kMaxFrequencies); ++i) {
     float omega = w[static_cast<std::size_t>(i)];
     if (axis == 4) ENCFRQ(1, froude, dir * std::numbers::pi_v<float> / 180.0f, &omega);
     auto value = [&](int kind) { return kind == 1 ? omega : EFGRAV(kind, omega, depth); };

@@ -159,7 +159,7 @@ void ElementColumns::PutWide(int table, const rows::RowFormat& format, const Pla
   const RecordTexts& t = at.t;
   int f = 0;
   PutText(table, 1, ++f, t.element, 8);
-  rows::WideUsage(table, f, format.wss, v.sea, v.wave, v.status, v.factor, v.life, v.cycles);
+  rows::WideUsage(table, f, format.wss, v);
   PutText(table, 1, ++f, at.type, 6);
   PutText(table, 1, ++f, t.position, 7);
   PutText(table, 1, ++f, t.place, 8);
@@ -205,7 +205,7 @@ void ElementColumns::PutUpright(int table, const rows::RowFormat& format, const 
     if (at.shell) PutText(table, 3, 5, t.thickness, 8);
   }
   const std::string sn_text = " " + FPadded(v.sn, 8).substr(0, 7);
-  slots.N(1, v.life);
+  slots.Derived(1, v.life);
   slots.N(2, v.cycles);
   slots.T(3, sn_text.substr(0, 8) + "     ");
   slots.N(4, at.x);
@@ -260,7 +260,7 @@ void ElementColumns::PutLong(int table, const rows::RowFormat& format, const Pla
       if (at.shell) PutText(table, 2, 6, t.thickness, 8);
     }
   }
-  slots.N(1, v.life);
+  slots.Derived(1, v.life);
   slots.N(2, v.cycles);
   if (format.wss) {
     slots.T(3, v.wave.statistics);

@@ -214,7 +214,7 @@ void HotspotColumns::Put(int table, const ResultPrint&, const rows::RowFormat& f
     int f = 0;
     PutText(table, 1, ++f, at.name, 8);
     PutText(table, 1, ++f, label, 4);
-    rows::WideUsage(table, f, format.wss, v.sea, v.wave, v.status, v.factor, v.life, v.cycles);
+    rows::WideUsage(table, f, format.wss, v);
     PutText(table, 1, ++f, at.element, 8);
     PutText(table, 1, ++f, at.node, 8);
     PutText(table, 1, ++f, at.side, 8);
@@ -281,7 +281,7 @@ void HotspotColumns::PutUpright(int table, const rows::RowFormat& format, const 
     PutText(table, 2, 5, at.type, 6);
     PutText(table, 3, 5, at.side, 8);
   }
-  slots.N(1, v.life);
+  slots.Derived(1, v.life);
   slots.N(2, v.cycles);
   slots.T(3, " " + FPadded(v.sn, 8) + "    ");
   slots.N(4, at.x);
@@ -308,7 +308,7 @@ void HotspotColumns::PutUpright(int table, const rows::RowFormat& format, const 
 void HotspotColumns::PutLong(const rows::RowFormat& format, const Point& at, const rows::RowValues& v,
                              rows::Slots& slots) const {
   slots.T(1, FPadded(v.sn, 8) + "     ");
-  slots.N(2, v.life);
+  slots.Derived(2, v.life);
   slots.N(3, v.cycles);
   int w0 = 12;
   if (format.wss) {

@@ -465,7 +465,7 @@ void SFPRUN(int& status) {
       line(std::string(hot ? "Number of hotspots and interpolation points failed  :"
                            : "Number of elements failed ......................... :") +
            " " + left8(Int(nfl, rec)));
-      for (const std::string& note : NoteLines(RunNote(rec), 72)) line(note);
+      for (const std::string& note : NoteLines(RunNote(rec))) line(note);
       line(std::string(53, '-'));
       line("");
     }

@@ -10,7 +10,7 @@
 #include "fatigue/core/records.h"
 #include "fatigue/core/run_parameters.h"
 #include "fatigue/core/wave_environment.h"
-#include "fatigue/engine/spectral.h"
+#include "fatigue/reports/overflow.h"
 #include "fatigue/reports/run_record.h"
 #include "print/table_print.h"
 #include "runtime/text/ftext.h"
@@ -23,6 +23,11 @@ Slots::Slots() {
     num[static_cast<size_t>(i)] = static_cast<float>(i + 1);
     text[static_cast<size_t>(i)] = std::string(13, ' ');
   }
+}
+
+void Slots::Derived(int k, std::optional<float> v) {
+  mark[static_cast<size_t>(k - 1)] = !v;
+  if (v) N(k, *v);
 }
 
 void Slots::T(int k, std::string_view t) { text[static_cast<size_t>(k - 1)] = FPadded(t, 13); }
@@ -113,7 +118,8 @@ std::string ShortType(int type) {
   }
 }
 
-float FatigueLife(float design_life, float factor) {
+std::optional<float> FatigueLife(float design_life, float factor) {
+  if (Overflowed(factor)) return std::nullopt;
   return std::fabs(factor) > 0.001f ? design_life / factor : design_life / 0.001f;
 }
 
@@ -131,7 +137,9 @@ bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int or
       const auto [line, field] = layout.place[static_cast<size_t>(s)];
       if (field == 0) continue;
       const float v = slots.num[static_cast<size_t>(s)];
-      if (layout.types[static_cast<size_t>(s)] == 'C') {
+      if (slots.mark[static_cast<size_t>(s)]) {
+        PutMark(table, line, field);
+      } else if (layout.types[static_cast<size_t>(s)] == 'C') {
         const int t = std::clamp(static_cast<int>(std::lround(v)), 1, kSlots);
         PTPCVA(table, line, field, slots.text[static_cast<size_t>(t - 1)], st);
       } else if (layout.types[static_cast<size_t>(s)] == 'I') {
@@ -159,29 +167,16 @@ void PutReal(int table, int line, int field, float value) {
 }
 
 void PutUsage(int table, int line, int field, float value) {
-  if (!(value >= kDamageOverflow)) return PutReal(table, line, field, value);
-  int st = 0;
-  PTPFTX(table, line, field, std::string(40, '*'), 1, st);
+  if (Overflowed(value)) return PutMark(table, line, field);
+  PutReal(table, line, field, value);
 }
 
-void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
-               float factor, float life, float cycles) {
-  if (wss) {
-    PutText(table, 1, ++f, sea, 5);
-    PutText(table, 1, ++f, wave.direction, 6);
-    PutText(table, 1, ++f, wave.height, 6);
-    PutText(table, 1, ++f, wave.period, 6);
-  } else {
-    PutText(table, 1, ++f, status, 6);
-  }
-  PutUsage(table, 1, ++f, factor);
-  PutReal(table, 1, ++f, life);
-  PutReal(table, 1, ++f, cycles);
-  if (wss) {
-    PutText(table, 1, ++f, wave.statistics, 9);
-    PutText(table, 1, ++f, wave.shape, 9);
-    PutText(table, 1, ++f, wave.spreading, 9);
-  }
+void PutMark(int table, int line, int field) {
+  // Wider than any field of the results table: the print module cuts it
+  // to the field's width.
+  constexpr int kWiderThanAField = 40;
+  int st = 0;
+  PTPFTX(table, line, field, OverflowMark(kWiderThanAField), 1, st);
 }
 
 std::string SnCurveName(int rec) {
@@ -262,6 +257,29 @@ RowValues ReadRowValues(int rec, const ResultPrint& job, const RowFormat& format
   return v;
 }
 
+void WideUsage(int table, int& f, bool wss, const RowValues& v) {
+  if (wss) {
+    PutText(table, 1, ++f, v.sea, 5);
+    PutText(table, 1, ++f, v.wave.direction, 6);
+    PutText(table, 1, ++f, v.wave.height, 6);
+    PutText(table, 1, ++f, v.wave.period, 6);
+  } else {
+    PutText(table, 1, ++f, v.status, 6);
+  }
+  PutUsage(table, 1, ++f, v.factor);
+  if (v.life) {
+    PutReal(table, 1, ++f, *v.life);
+  } else {
+    PutMark(table, 1, ++f);
+  }
+  PutReal(table, 1, ++f, v.cycles);
+  if (wss) {
+    PutText(table, 1, ++f, v.wave.statistics, 9);
+    PutText(table, 1, ++f, v.wave.shape, 9);
+    PutText(table, 1, ++f, v.wave.spreading, 9);
+  }
+}
+
 bool CountLine(int table, std::string_view label, int width, int n) {
   return Line(table, FPadded(label, width) + std::to_string(n).substr(0, 6));
 }
@@ -302,7 +320,7 @@ void PrintRows(int table, const ResultPrint& job, const ResultLayout& layout, Co
     return;
   }
   if (!columns.Summary(table, printed, failed, failed_points)) return;
-  for (const std::string& line : NoteLines(RunNote(job.run_record), 72))
+  for (const std::string& line : NoteLines(RunNote(job.run_record)))
     if (!Line(table, line)) return;
   Stars(table, format.orient);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,17 @@
 namespace sf::rows {
 
 // 32 numeric and 32 text slots (13 characters): numeric slot i holds i and
-// text slots are blank until a record fills them.
+// text slots are blank until a record fills them. A numeric slot may hold
+// the overflow mark instead of a number (fatigue/reports/overflow.h).
 struct Slots {
   std::array<float, kSlots> num{};
+  std::array<bool, kSlots> mark{};
   std::array<std::string, kSlots> text{};
   Slots();
   void N(int k, float v) { num[static_cast<size_t>(k - 1)] = v; }
+  // A value derived from a usage factor: none, the factor overflowed, is
+  // the mark.
+  void Derived(int k, std::optional<float> v);
   void T(int k, std::string_view t);
 };
 
@@ -42,8 +48,8 @@ SeaWave WaveOfSeaState(const WaveEnvironment& e, int sea, int orient);
 
 // The short element type ("FQUS24" ...; blank for another type).
 std::string ShortType(int type);
-// The fatigue life of a usage factor.
-float FatigueLife(float design_life, float factor);
+// The fatigue life of a usage factor; none when the factor overflowed.
+std::optional<float> FatigueLife(float design_life, float factor);
 // Whether VALUE passes RANGE with LIMITS (BELOW includes the limit).
 bool InRange(const ResultPrint& job, float value);
 
@@ -54,14 +60,10 @@ bool EndRecord(int table, const ResultLayout& layout, const Slots& slots, int or
 // A text (cut to WIDTH) or a real into field FIELD of line LINE.
 void PutText(int table, int line, int field, std::string_view text, int width);
 void PutReal(int table, int line, int field, float value);
-// A usage factor into a field: an overflow (a damage beyond the reals) as
-// the field's overflow.
+// A usage factor into a field: an overflowed one as the field's mark.
 void PutUsage(int table, int line, int field, float value);
-// The usage fields of a wide-and-long record after its name fields, from
-// field F + 1 on (F advanced): with the worst sea state its number, wave
-// data, factor, life and cycles; else the status, factor, life and cycles.
-void WideUsage(int table, int& f, bool wss, std::string_view sea, const SeaWave& wave, std::string_view status,
-               float factor, float life, float cycles);
+// The overflow mark into a field.
+void PutMark(int table, int line, int field);
 // The S-N curve name of usage-factor record REC (the setting "DEFAULT SN
 // CURVE" when table USE has no such field).
 std::string SnCurveName(int rec);
@@ -90,7 +92,8 @@ float UsageFactor(int rec, bool wss);
 
 // The values of a USE record that every result row shows.
 struct RowValues {
-  float factor = 0, cycles = 0, life = 0;
+  float factor = 0, cycles = 0;
+  std::optional<float> life;  // none when the factor overflowed
   bool fail = false;
   std::string status;              // "*FAIL*" or " PASS "
   std::string sea;                 // the worst sea state's number (WSS)
@@ -100,6 +103,11 @@ struct RowValues {
   std::array<float, 3> weibull{};  // Weibull parameters
 };
 RowValues ReadRowValues(int rec, const ResultPrint& job, const RowFormat& format);
+
+// The usage fields of a wide-and-long record after its name fields, from
+// field F + 1 on (F advanced): with the worst sea state its number, wave
+// data, factor, life and cycles; else the status, factor, life and cycles.
+void WideUsage(int table, int& f, bool wss, const RowValues& v);
 
 // An entry of a print: the row of USE record REC, or the free line NOTE
 // when it is not empty. OBJECT is the element's MEM record, or the USE

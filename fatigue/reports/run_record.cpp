@@ -75,11 +75,8 @@ void sf::RunDescriptionRecord(RunParameters& p, std::string_view action, RunDesc
   }
 }
 
-namespace {
-constexpr int kNoteWidth = 72;
-}  // namespace
-
-std::vector<std::string> sf::NoteLines(std::string_view note, size_t width) {
+std::vector<std::string> sf::NoteLines(std::string_view note) {
+  const std::size_t width = kNoteWidth;
   std::vector<std::string> lines;
   std::string line;
   for (size_t at = 0; at < note.size();) {
@@ -117,18 +114,18 @@ std::string sf::RunNote(int run) {
 void sf::KeepRunNote(int run, std::string_view note) {
   const Fld msg = F("RUN.MSG");
   std::string texts;
-  for (const std::string& line : NoteLines(note, kNoteWidth)) texts += FPadded(line, kNoteWidth);
+  for (const std::string& line : NoteLines(note)) texts += FPadded(line, kNoteWidth);
   int n = static_cast<int>(texts.size() / kNoteWidth);
   if (!msg.ok || n == 0) return;
   DEDYAC(JAPP, msg.tab, run, msg.fld, 0, n, db::TextArray{texts.data(), n, kNoteWidth});
 }
 
 void sf::SayRunNote(int run) {
-  const std::vector<std::string> lines = NoteLines(RunNote(run), kNoteWidth);
-  if (lines.empty()) return;
+  const std::string note = RunNote(run);
+  if (note.empty()) return;
   MSGPUT(" ");
-  MSGPUT(lines[0]);
-  for (size_t i = 1; i < lines.size(); ++i) MSGATX(1, lines[i]);
+  // Broken into lines by the message module.
+  MSGPLN(note, 0);
   MSGUSE(0);
 }
 

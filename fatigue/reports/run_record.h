@@ -30,6 +30,9 @@ std::string RunNote(int run);
 void KeepRunNote(int run, std::string_view note);
 // Says the note of run RUN, after a blank line, when it has one.
 void SayRunNote(int run);
-// NOTE in lines of at most WIDTH characters, broken at blanks.
-std::vector<std::string> NoteLines(std::string_view note, size_t width);
+// The characters of a line of a run's note as it is kept (a RUN.MSG text)
+// and printed.
+inline constexpr int kNoteWidth = 72;
+// NOTE in lines of at most kNoteWidth characters, broken at blanks.
+std::vector<std::string> NoteLines(std::string_view note);
 }  // namespace sf

@@ -196,13 +196,25 @@ void CapTally::Add(const Run& run, int npos, std::string_view object) {
   }
 }
 
+namespace {
+// The cap of the moments as the note says it ("1e18").
+std::string CapText() {
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, kMomentCap, std::chars_format::scientific).ptr;
+  std::string s(text, end);
+  std::erase(s, '+');
+  return s;
+}
+}  // namespace
+
 std::string CapTally::Note(bool hotspots, bool rainflow) const {
   if (positions == 0) return "";
   const bool one = positions == 1;
   const std::string noun = hotspots ? (one ? "point" : "points") : (one ? "position" : "positions");
   const std::string which = moments == (kCappedM0 | kCappedM2) ? "m0 and m2" : moments == kCappedM2 ? "m2" : "m0";
   return "The stresses of " + std::to_string(positions) + " " + noun + (one ? ", " : ", the first ") +
-         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which + " capped at 1e18): " +
+         (hotspots ? "of " : "in ") + first + ", exceed what the check carries (" + which + " capped at " + CapText() +
+         "): " +
          (rainflow ? (one ? "its cycles are formed from the capped moments."
                           : "their cycles are formed from the capped moments.")
           : one    ? "its usage factor is a lower bound."

@@ -72,7 +72,7 @@ int ShowVariable(bool descr) {
   int cpx = 0, st = 0;
   float dep = 0;
   TRCACC("GET", R().variable, FText(typ), FText(txt), cpx, dep, st);
-  std::vector<float> f(201), re(201), im(201);
+  std::vector<float> f(resp::kMaxFrequencies), re(resp::kMaxFrequencies), im(resp::kMaxFrequencies);
   int n = 0, s2 = 0;
   GETTRD(R().variable, R().direction, R().froude, n, f, re, im, s2);
   st = 0;

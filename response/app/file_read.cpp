@@ -387,7 +387,8 @@ class FileRead {
 
   // The headings at positions AT of SORTED, which hold COUNT frequencies
   // (0: a reference does not pair them with one frequency), said in a few
-  // lines: their count and the runs of consecutive headings of the file.
+  // lines (broken by the message module): their count and the runs of
+  // consecutive headings of the file.
   static void SayRefused(const std::vector<std::pair<float, int>>& sorted, const std::vector<std::size_t>& at,
                          int count) {
     if (at.size() == 1) {
@@ -395,26 +396,18 @@ class FileRead {
       return;
     }
     const std::string n = std::to_string(at.size()) + " headings";
-    std::vector<std::string> pieces = {count == 0 ? n + " (" : n + " hold " + std::to_string(count) + " frequencies ("};
+    std::string said = count == 0 ? n + " (" : n + " hold " + std::to_string(count) + " frequencies (";
     for (std::size_t i = 0; i < at.size();) {
       std::size_t j = i;
       while (j + 1 < at.size() && at[j + 1] == at[j] + 1) ++j;
-      std::string run = resp::compute::HeadingDegrees(sorted[at[i]].first);
-      if (j > i) run += " to " + resp::compute::HeadingDegrees(sorted[at[j]].first);
+      said += resp::compute::HeadingDegrees(sorted[at[i]].first);
+      if (j > i) said += " to " + resp::compute::HeadingDegrees(sorted[at[j]].first);
       i = j + 1;
-      pieces.push_back(run + (i < at.size() ? ", " : ""));
+      if (i < at.size()) said += ", ";
     }
-    pieces.push_back(count == 0 ? "): a response reference does not pair each with one frequency"
-                                : "); at most " + std::to_string(resp::rif::kMaxFrequencies) + " can be stored");
-    std::string line;
-    for (const std::string& piece : pieces) {
-      if (!line.empty() && line.size() + piece.size() > 80) {
-        MSGPLN(line, 2);
-        line = "  ";
-      }
-      line += piece;
-    }
-    MSGPLN(line, 2);
+    said += count == 0 ? "): a response reference does not pair each with one frequency"
+                       : "); at most " + std::to_string(resp::kMaxFrequencies) + " can be stored";
+    MSGPLN(said, 2);
   }
 
   // Names the bodies and gives them the data sets after the COUNT ones

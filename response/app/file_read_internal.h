@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "response/store/transfer_functions.h"
 #include "runtime/text/ftext.h"
 
 namespace resp::rif {
 
 inline constexpr int kBuffer = 10000;  // words of a record buffer
 inline constexpr int kMaxHeadings = 360;
-inline constexpr int kMaxFrequencies = 201;
 inline constexpr std::size_t kMaxPath = 4095;  // characters of a file path
 
 // A record read through the toolkit: its words (word k at w[k - 1]) and

@@ -10,6 +10,7 @@
 #include "response/app/graphs.h"
 #include "response/store/bodies.h"
 #include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 #include "runtime/messages/messag.h"
 #include "runtime/text/wf_padded.h"
 
@@ -17,7 +18,6 @@ using namespace resp::gr;
 
 namespace {
 
-constexpr int kMaxFrequencies = 201;
 constexpr int kOrder = 6;
 
 // The ordinates of the whole graph are constant while every one is within
@@ -74,14 +74,14 @@ void DISMAT(resp::graph::Texts owners, std::string_view kind, resp::graph::Ints 
     ytitle = Trim(text.substr(72, 60));
     const std::string record_text = Trim(text.substr(0, 72));
     const float depth = par[0];
-    std::vector<float> frq(kMaxFrequencies);
-    int nf = kMaxFrequencies;
+    std::vector<float> frq(resp::kMaxFrequencies);
+    int nf = resp::kMaxFrequencies;
     MATFRQ(Trim(code), kind, nf, frq.data(), st);
     if (st != 0) {
       Say({Join({"Cannot find frequency data", for_owner}, " ")}, 1);
       continue;
     }
-    frq.resize(static_cast<std::size_t>(std::clamp(nf, 0, kMaxFrequencies)));
+    frq.resize(static_cast<std::size_t>(std::clamp(nf, 0, resp::kMaxFrequencies)));
     bool end_owner = false;
     for (int e : elems) {
       if (end_owner) break;

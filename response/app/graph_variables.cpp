@@ -22,8 +22,6 @@ using resp::graph::kPhase;
 
 namespace {
 
-constexpr int kMaxFrequencies = 201;
-
 bool IsRotation(const std::string& name) { return name == "ROLL" || name == "PITCH" || name == "YAW"; }
 
 // Ends the current display, sets the viewport of display NAME and begins
@@ -93,14 +91,14 @@ void DISRVA(resp::graph::Texts bodies, resp::graph::Texts names, resp::graph::Re
       for (float dir : dirs) {
         if (done) break;
         for (float fro : fros) {
-          std::vector<float> w(kMaxFrequencies), re(kMaxFrequencies), im(kMaxFrequencies);
+          std::vector<float> w(resp::kMaxFrequencies), re(resp::kMaxFrequencies), im(resp::kMaxFrequencies);
           int n = 0;
           {
             Quiet q;
             GETTRD(name, dir, fro, n, w, re, im, st);
           }
           if (st != 0 || n <= 0) continue;
-          n = std::min(n, kMaxFrequencies);
+          n = std::min(n, resp::kMaxFrequencies);
           w.resize(n), re.resize(n), im.resize(n);
           if (degrees && IsRotation(name))
             for (int i = 0; i < n; ++i)

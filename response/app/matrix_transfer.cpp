@@ -9,6 +9,7 @@
 #include "response/app/file_read.h"
 #include "response/app/file_read_internal.h"
 #include "response/store/matrices.h"
+#include "response/store/transfer_functions.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void TRAMAT(int body1, int body2, const int* conds1, const int* conds2, float de
   int nrow = 6, ncol = 6, st = 0;
   GETMAT(owner, "VISCOUS", 0.0f, nrow, ncol, vis.data(), st);
   if (st != 0) return;
-  std::vector<float> frq(201);
+  std::vector<float> frq(resp::kMaxFrequencies);
   int nf = static_cast<int>(frq.size());
   MATFRQ(owner, "POTENTIA", nf, frq.data(), st);
   for (int k = 0; k < nf; ++k) {

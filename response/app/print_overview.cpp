@@ -7,6 +7,7 @@
 #include "database/access/ds_access.h"
 #include "response/app/print_table.h"
 #include "response/app/prints.h"
+#include "response/store/transfer_functions.h"
 
 using resp::prn::Field;
 using resp::prn::FieldId;
@@ -255,7 +256,7 @@ void PRILIM(int& status) {
   };
   static constexpr Limit kLimits[] = {
       {"Maximum Number of Wave Directions               : ", 360},
-      {"Maximum Number of Frequencies                   : ", 201},
+      {"Maximum Number of Frequencies                   : ", resp::kMaxFrequencies},
       {"Maximum Number of Freq. comb. in 2nd order trf. : ", 2500},
       {"Maximum Number of Sections with Sectional Loads : ", 100},
       {"Maximum Number of General Responses             : ", 2000},

@@ -412,8 +412,7 @@ void WAMREF(int unit, float dirtol, float frqtol, int capacity, int& ncase, Case
       idir = static_cast<int>(dirs.size());
     }
     if (ifrq == 0) {
-      if (static_cast<int>(frqs.size()) == resp::wamit::kMaxFrequencies)
-        return too_many("frequencies", resp::wamit::kMaxFrequencies);
+      if (static_cast<int>(frqs.size()) == resp::kMaxFrequencies) return too_many("frequencies", resp::kMaxFrequencies);
       frqs.push_back(omega);
       ifrq = static_cast<int>(frqs.size());
     }

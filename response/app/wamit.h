@@ -16,7 +16,6 @@ namespace resp::wamit {
 
 inline constexpr int kMaxCases = 3600;
 inline constexpr int kMaxDirections = 360;
-inline constexpr int kMaxFrequencies = 201;
 inline constexpr int kMaxBodies = 10;          // 6 modes each
 inline constexpr int kMaxSurfacePoints = 338;  // per WSURFACE record
 inline constexpr int kMaxPoints = 100000;      // field and free-surface points

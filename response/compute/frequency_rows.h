@@ -2,7 +2,7 @@
 // and Froude number, the points of a user wave spectrum): each frequency
 // is held once within the setting "TOLERANCE FR" (the rules of
 // environment/keyed_rows.h), and a direction and Froude number hold at
-// most 201 frequencies, the record's limit.
+// most kMaxFrequencies frequencies, the record's limit.
 #pragma once
 
 #include <initializer_list>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "environment/keyed_rows.h"
+#include "response/store/transfer_functions.h"
 
 namespace resp::compute {
 
@@ -19,8 +20,6 @@ using env::JoinedRows;
 using env::JoinTypedRows;
 using env::KeyedRow;
 
-// The frequencies a direction and Froude number hold at most.
-inline constexpr int kMaxFrequencies = 201;
 // The rows of a user-specified variable within this of each other in
 // direction and in Froude number are stored as one direction and Froude
 // number.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "response/store/transfer_functions.h"
+
 namespace resp::compute {
 
 inline constexpr int kMaxLongTermDirections = 35;
@@ -36,7 +38,7 @@ struct LtDirection {
 };
 
 struct WorkArea {
-  std::array<float, 201> frq{};
+  std::array<float, resp::kMaxFrequencies> frq{};
   int allok = 0;
   std::vector<LtDirection> dirs;
   std::vector<std::string> created;  // temporary spectra of the common area

@@ -28,7 +28,7 @@ using resp::compute::Trimmed;
 constexpr int kLd = 18;
 constexpr int kMaxBodies = 3;
 constexpr int kMaxPoints = 402;
-constexpr int kStored = 201;
+constexpr int kStored = resp::kMaxFrequencies;
 const char* const kMotions[6] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
 
 using Matrix = std::array<float, kLd * kLd>;  // column after column

@@ -762,21 +762,10 @@ bool Moments(const TransferData& t, const WaveSpectrum& spec, const std::vector<
                                     ? std::to_string(nt) + " frequencies"
                                     : std::to_string(held) + " frequencies together, " + std::to_string(nt) +
                                           " with the ends of their ranges";
-      const std::string said = (t.with.empty() ? t.name + at + "holds " : t.name + " and " + t.with + at + "hold ") +
-                               count + (t.with.empty() || held != nt ? "" : " together") +
-                               "; a general gamma sea takes at most " + limit + " (a co-spectrum: " + limit +
-                               " for both variables together)";
-      // Broken at spaces within a message line (at its width where a
-      // line has none).
-      for (std::size_t at = 0; at < said.size();) {
-        std::size_t end = said.size();
-        if (end - at > 78) {
-          end = said.rfind(' ', at + 78);
-          if (end == std::string::npos || end <= at) end = at + 78;
-        }
-        MSGPUT(said.substr(at, end - at));
-        at = end < said.size() && said[end] == ' ' ? end + 1 : end;
-      }
+      // The rest broken into lines by the message module.
+      MSGPUT(t.with.empty() ? t.name + at + "holds" : t.name + " and " + t.with + at + "hold");
+      MSGATX(1, count + (t.with.empty() || held != nt ? "" : " together") + "; a general gamma sea takes at most " +
+                    limit + " (a co-spectrum: " + limit + " for both variables together)");
       MSGPUT("The moments of the general gamma spectrum " + Trimmed(spec.name) + " are not formed");
       MSGPUT("No result is stored for it");
       MSGUSE(2);

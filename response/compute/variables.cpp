@@ -198,7 +198,7 @@ bool RefusesRows(std::string_view name, bool speed, const std::vector<UserRun>& 
       resp::compute::RefuseRepeated(*repeated, {at, "The variable is not stored"});
       return true;
     }
-    if (r.end - r.begin > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
+    if (r.end - r.begin > static_cast<std::size_t>(resp::kMaxFrequencies)) {
       resp::compute::RefuseTooMany("Response variable " + Trimmed(name), r.dir,
                                    speed ? std::optional<float>(r.fro) : std::nullopt,
                                    static_cast<int>(r.end - r.begin), "The variable is not stored");
@@ -631,7 +631,7 @@ void EDIRVA(std::string_view name, std::string_view descr, int& ierr) {
     resp::compute::RefuseRepeated(*joined.repeated, {"The response variable is not changed"});
     return void(ierr = 1);
   }
-  if (joined.rows.size() > static_cast<std::size_t>(resp::compute::kMaxFrequencies)) {
+  if (joined.rows.size() > static_cast<std::size_t>(resp::kMaxFrequencies)) {
     resp::compute::RefuseTooMany("Response variable " + Trimmed(name), dir,
                                  p.fros.size() > 1 ? std::optional<float>(fro) : std::nullopt,
                                  static_cast<int>(joined.rows.size()), "The response variable is not changed");

@@ -23,7 +23,11 @@ float Modulus(float re, float im) {
 }
 
 void NotKept(const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) MSGPUT(l);
+  // The first line names the result and the last what becomes of it;
+  // the reasons between go on as one text, broken into lines by the
+  // message module.
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    i <= 1 || i + 1 == lines.size() ? MSGPUT(lines[i]) : MSGATX(1, lines[i]);
   MSGUSE(2);
   rt::CountFailure();
 }

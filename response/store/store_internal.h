@@ -18,10 +18,9 @@ namespace resp {
 inline constexpr float kDegToRad = 0.017453292f;
 inline constexpr float kRadToDeg = 57.295776f;
 
-// Limits of the stores: data records of one control record, frequencies of
-// one transfer function record, values of one matrix.
+// Limits of the stores: data records of one control record, values of one
+// matrix (the frequencies of one record: kMaxFrequencies, transfer_functions.h).
 inline constexpr int kMaxEntries = 360;
-inline constexpr int kMaxFrequencies = 201;
 inline constexpr int kMaxMatrixValues = 10000;
 
 // Statuses beside 0 (done) and -1 (missing).

@@ -19,6 +19,12 @@
 
 #include "runtime/text/ftext.h"
 
+namespace resp {
+// The frequencies one data record of a transfer function holds at most:
+// the limit of every table of one direction and Froude number.
+inline constexpr int kMaxFrequencies = 201;
+}  // namespace resp
+
 // OPT "PUT" stores TYP (16 characters), the three lines of TXT (TXT holds
 // three lines of equal length), CPX and DEP of transfer function NAM,
 // creating its control record when the name is new; any other OPT gets
@@ -26,7 +32,7 @@
 void TRCACC(std::string_view opt, std::string_view nam, FText typ, FText txt, int& cpx, float& dep, int& status);
 
 // The data of NAM for direction DIR and Froude number FRO: N frequencies
-// FRQ and the real and imaginary values REA, IMA (at most 201). N 0 when
+// FRQ and the real and imaginary values REA, IMA (at most kMaxFrequencies). N 0 when
 // the name or the pair is missing.
 void GETTRD(std::string_view nam, float dir, float fro, int& n, std::span<float> frq, std::span<float> rea,
             std::span<float> ima, int& status);
@@ -36,7 +42,7 @@ void GETTRV(std::string_view nam, float dir, float fro, float freq, float& rea, 
 // Stores N frequencies and values for DIR and FRO: a matching pair gets the
 // new values (it keeps its stored direction and Froude number), another
 // pair becomes a new data record. At most 360 data records of one transfer
-// function and 201 frequencies of one record. N 0 when the name is missing.
+// function and kMaxFrequencies frequencies of one record. N 0 when the name is missing.
 void PUTTRF(std::string_view nam, float dir, float fro, int& n, const float* frq, const float* rea, const float* ima,
             int& status);
 

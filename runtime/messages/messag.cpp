@@ -142,6 +142,75 @@ int ClassOfLevel(int level) {
   return 0;
 }
 
+// The columns of a buffer line that a delivered line, with its star column
+// and one blank, shows within 79 columns (at least room for the marks of a
+// broken line).
+int LineWidth() { return std::clamp(78 - M().nstars, 8, kWidth); }
+
+// A new last line; a full buffer is first cleared after a misuse report
+// of ROUTINE.
+void AddLine(std::string_view text, std::string_view routine = "MSGPUT") {
+  MessagState& m = M();
+  if (m.count >= kMaxLines) {
+    NoAbort();
+    MSGERR(routine, "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", m.count);
+    ClearBuffer();
+  }
+  SetLine(++m.count, text);
+}
+
+// The lines of T (no trailing blanks) broken at fixed columns, not at
+// blanks: T itself when it fits WIDTH, else WIDTH - 2 characters and " &",
+// then "& ", WIDTH - 4 characters and " &" a line, and "& " with the rest
+// (at most WIDTH - 2 characters).
+std::vector<std::string> FixedPieces(std::string_view t, int width) {
+  const size_t w = static_cast<size_t>(width);
+  if (t.size() <= w) return {std::string(t)};
+  std::vector<std::string> lines{std::string(t.substr(0, w - 2)) + " &"};
+  t.remove_prefix(w - 2);
+  for (; t.size() > w - 2; t.remove_prefix(w - 4)) lines.push_back("& " + std::string(t.substr(0, w - 4)) + " &");
+  lines.push_back("& " + std::string(t));
+  return lines;
+}
+
+// The one splitter of the module: the lines of T (no trailing blanks)
+// written from column START of the last line (1: of a new line): the first
+// is what goes on that line (empty when nothing does), the others are new
+// lines. Each line takes the characters up to the last blank that fits
+// WIDTH (the blank included; not one of a new line's leading blanks) and
+// the rest goes on from column 1 of a new line, its leading blanks kept; a
+// piece with no such blank (a word longer than a line) is broken at fixed
+// columns, from a new line unless START is 1.
+std::vector<std::string> Pieces(std::string_view t, int start, int width) {
+  std::vector<std::string> lines;
+  for (bool first = true;; first = false, start = 1) {
+    if (start + static_cast<int>(t.size()) - 1 <= width) {
+      lines.emplace_back(t);
+      return lines;
+    }
+    size_t blank = std::string_view::npos;
+    if (start <= width) blank = t.substr(0, static_cast<size_t>(width - start + 1)).rfind(' ');
+    if (start == 1 && blank != std::string_view::npos && blank < t.find_first_not_of(' '))
+      blank = std::string_view::npos;
+    if (blank == std::string_view::npos) {
+      if (first && start > 1) lines.emplace_back();
+      for (std::string& piece : FixedPieces(t, width)) lines.push_back(std::move(piece));
+      return lines;
+    }
+    lines.emplace_back(t.substr(0, blank + 1));
+    t.remove_prefix(blank + 1);
+  }
+}
+
+// T (no trailing blanks) as new lines of the pending message, for ROUTINE:
+// continuation lines beyond the buffer are dropped.
+void PutText(std::string_view t, std::string_view routine) {
+  const std::vector<std::string> lines = Pieces(t, 1, LineWidth());
+  AddLine(lines[0], routine);
+  MessagState& m = M();
+  for (std::size_t i = 1; i < lines.size() && m.count < kMaxLines; ++i) SetLine(++m.count, lines[i]);
+}
+
 }  // namespace
 
 [[noreturn]] void WindUpAndExit() {
@@ -375,28 +444,7 @@ void MSGLVL(std::string_view option, int level) {
 
 void MSGPUT(std::string_view text) {
   MSGICK(1);
-  rt::MessagState& m = M();
-  if (m.count >= rt::kMaxLines) {
-    rt::NoAbort();
-    MSGERR("MSGPUT", "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", m.count);
-    MSGCLR();
-  }
-  std::string_view t = FTrim(text);
-  if (t.size() <= static_cast<size_t>(rt::kWidth)) {
-    rt::SetLine(++m.count, t);
-    return;
-  }
-  // Broken at fixed columns: 78 characters and " &", then "& ", 76 and " &",
-  // and "& " with the rest; continuation lines beyond the buffer are dropped.
-  rt::SetLine(++m.count, std::string(t.substr(0, 78)) + " &");
-  t.remove_prefix(78);
-  while (t.size() > 78) {
-    if (m.count >= rt::kMaxLines) return;
-    rt::SetLine(++m.count, "& " + std::string(t.substr(0, 76)) + " &");
-    t.remove_prefix(76);
-  }
-  if (m.count >= rt::kMaxLines) return;
-  rt::SetLine(++m.count, "& " + std::string(t));
+  rt::PutText(FTrim(text), "MSGPUT");
 }
 
 void MSGATX(int nblank, std::string_view text) {
@@ -411,23 +459,9 @@ void MSGATX(int nblank, std::string_view text) {
   const int l = static_cast<int>(t.size());
   if (l == 0) return;
   const int start = used + std::clamp(nblank, 0, rt::kWidth) + 1;
-  // A delivered line with its star column and one blank stays within 79.
-  const int limit = std::min(78 - m.nstars, rt::kWidth);
-  char* line = rt::LinePtr(m.count);
-  if (start + l - 1 <= limit) {
-    std::memcpy(line + start - 1, t.data(), static_cast<size_t>(l));
-    return;
-  }
-  if (start <= limit) {
-    for (int k = limit - start + 1; k >= 1; --k) {
-      if (t[static_cast<size_t>(k - 1)] == ' ') {
-        std::memcpy(line + start - 1, t.data(), static_cast<size_t>(k));
-        MSGPUT(t.substr(static_cast<size_t>(k)));
-        return;
-      }
-    }
-  }
-  MSGPUT(t);
+  const std::vector<std::string> lines = rt::Pieces(t, start, rt::LineWidth());
+  if (!lines[0].empty()) std::memcpy(rt::LinePtr(m.count) + start - 1, lines[0].data(), lines[0].size());
+  for (std::size_t i = 1; i < lines.size(); ++i) rt::AddLine(lines[i]);
 }
 
 void MSGAIN(int nblank, int ival) {
@@ -537,16 +571,10 @@ void MSGDBL(double dval) {
 }
 
 void MSGOPR(int iostat) {
-  rt::MessagState& m = M();
-  if (m.count >= rt::kMaxLines) {
-    rt::NoAbort();
-    MSGERR("MSGOPR", "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", m.count);
-    MSGCLR();
-  }
   char text[rt::kWidth];
   std::memset(text, ' ', sizeof text);
   BRIOER(iostat, FText(text));
-  rt::SetLine(++m.count, std::string_view(text, sizeof text));
+  rt::PutText(FTrim(std::string_view(text, sizeof text)), "MSGOPR");
 }
 
 // ---------------------------------------------------------------------------
@@ -739,12 +767,14 @@ void MSGTRC(std::string_view where, std::string_view setby, std::string_view tex
 
 void MSGPLN(std::string_view text, int isev) {
   MSGICK(1);
-  const std::size_t used = FTrim(text).size();
-  // The lines MSGPUT makes of it: 78 characters, then 76 a line, and a
-  // last line of at most 78.
-  const int lines = used <= 80 ? 1 : used <= 156 ? 2 : 2 + static_cast<int>((used - 81) / 76);
-  if (M().count > 0 && M().count + lines > rt::kMaxLines) MSGUSE(isev);
-  MSGPUT(text);
+  rt::MessagState& m = M();
+  const std::vector<std::string> lines = rt::Pieces(FTrim(text), 1, rt::LineWidth());
+  if (m.count > 0 && m.count + static_cast<int>(lines.size()) > rt::kMaxLines) MSGUSE(isev);
+  for (const std::string& line : lines) {
+    // A text of more lines than a message holds goes on in the next.
+    if (m.count >= rt::kMaxLines) MSGUSE(isev);
+    rt::SetLine(++m.count, line);
+  }
 }
 
 void MSGICK(int flag) {

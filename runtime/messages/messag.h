@@ -1,6 +1,13 @@
 // Message module: builds messages of up to 24 lines of 80 characters with
 // "$" fields and delivers them with a severity.
 //
+// Where a text breaks into lines is decided here alone, by one splitter: a
+// line holds at most 78 - NSTARS characters (73 with the program's 5
+// stars), so that, behind its star column and a blank, no delivered line is
+// wider than 79 columns. MSGPUT, MSGATX and MSGPLN break a text after the
+// last blank that fits, and a word longer than a line at fixed columns, its
+// lines marked with "&" where they break.
+//
 // A message is built line by line in a program-wide buffer (MSGPUT, the
 // MSGA... appenders), its "$" fields are filled left to right (MSGTXT,
 // MSGINT, MSGREA, MSGDBL), and MSGUSE delivers it: every line gets a star
@@ -42,14 +49,15 @@ void MSGLVL(std::string_view option, int level);
 
 // ---- Building a message ----
 
-// Adds TEXT as a new line of the pending message; a text longer than 80
-// characters continues on further lines marked with "&".
+// Adds TEXT as new lines of the pending message (one when it fits a line).
 void MSGPUT(std::string_view text);
-// As MSGPUT, for the lines of a list whose length the caller does not
-// bound: when the buffer has no room for TEXT, the lines pending are first
-// delivered with severity ISEV, and the message goes on in a new one.
+// TEXT as new lines of the pending message, as MSGPUT adds them, for the
+// lines of a list whose length the caller does not bound: when the buffer has no room for them, the lines pending are
+// first delivered with severity ISEV, and the message goes on in a new one (a text of more lines than a message holds,
+// in as many as it needs).
 void MSGPLN(std::string_view text, int isev);
-// Appends a text to the last line after NBLANK blanks, wrapping at a blank.
+// Appends a text to the last line after NBLANK blanks. What does not fit
+// goes on in new lines.
 void MSGATX(int nblank, std::string_view text);
 // Appends an integer to the last line after NBLANK blanks.
 void MSGAIN(int nblank, int ival);

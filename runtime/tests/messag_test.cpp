@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,20 +224,34 @@ TEST_F(Messag, RealFieldsByKind) {
 // ---------------------------------------------------------------------------
 // Lines and appending
 
-TEST_F(Messag, LongLinesBreakAtFixedColumns) {
+// With 5 stars a line holds 73 characters: a longer text breaks after its
+// last blank that fits, a word longer than a line at fixed columns, 71
+// characters and " &", "& ", 69 and " &" a line, "& " and the rest.
+TEST_F(Messag, LongLinesBreakAtABlankOrAtFixedColumns) {
   std::string text;
   for (int i = 0; i < 200; ++i) text += static_cast<char>('a' + i % 26);
   MSGPUT(text);
   const std::vector<std::string> lines = TakeLines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], text.substr(0, 78) + " &");
-  EXPECT_EQ(lines[1], "& " + text.substr(78, 76) + " &");
-  EXPECT_EQ(lines[2], "& " + text.substr(154));
-  EXPECT_EQ(lines[2].size(), 48u);
+  EXPECT_EQ(lines[0], text.substr(0, 71) + " &");
+  EXPECT_EQ(lines[1], "& " + text.substr(71, 69) + " &");
+  EXPECT_EQ(lines[2], "& " + text.substr(140));
+  EXPECT_EQ(lines[2].size(), 62u);
 
-  // Exactly 80 characters stay one line; trailing blanks do not count.
-  MSGPUT(std::string(80, 'x') + "    ");
-  EXPECT_EQ(TakeLines(), std::vector<std::string>{std::string(80, 'x')});
+  // Exactly 73 characters stay one line; trailing blanks do not count.
+  MSGPUT(std::string(73, 'x') + "    ");
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{std::string(73, 'x')});
+  MSGPUT(std::string(74, 'x'));
+  EXPECT_EQ(TakeLines(), (std::vector<std::string>{std::string(71, 'x') + " &", "& xxx"}));
+
+  // A line of the buffer's 80 columns in words breaks at a blank; an
+  // indented word longer than a line at fixed columns, its indent kept.
+  const std::string words = "the frequency range 0.2 to 25.25 rad/s gives m0 2.000E-03 on its 201 grid points";
+  MSGPUT(words);
+  EXPECT_EQ(TakeLines(), (std::vector<std::string>{words.substr(0, 68), "grid points"}));
+  MSGPUT("    " + std::string(75, 'i') + " tail");
+  EXPECT_EQ(TakeLines(),
+            (std::vector<std::string>{"    " + std::string(67, 'i') + " &", "& " + std::string(8, 'i') + " tail"}));
 }
 
 TEST_F(Messag, AFullBufferIsClearedAndContinuationsBeyondItAreDropped) {
@@ -245,7 +261,7 @@ TEST_F(Messag, AFullBufferIsClearedAndContinuationsBeyondItAreDropped) {
   MSGPUT("fresh");
   const std::string report = TakeReports();
   EXPECT_NE(report.find("      CLEARING BUFFER: TOO MANY LINES IN BUFFER:       24\n"), std::string::npos) << report;
-  EXPECT_NE(report.find("      line 22\n      " + std::string(78, 'z') + " &\n      & "), std::string::npos);
+  EXPECT_NE(report.find("      line 22\n      " + std::string(71, 'z') + " &\n      & "), std::string::npos);
   EXPECT_EQ(TakeLines(), std::vector<std::string>{"fresh"});
 }
 
@@ -257,7 +273,7 @@ TEST_F(Messag, AListGoesOnInANewMessageWhenTheBufferIsFull) {
     int before;             // lines in the buffer before the long line
     std::size_t length;     // of the long line
     std::size_t delivered;  // lines of the first message
-  } cases[] = {{22, 156, 24}, {22, 157, 22}, {21, 232, 24}, {21, 233, 21}, {24, 10, 24}};
+  } cases[] = {{22, 142, 24}, {22, 143, 22}, {21, 211, 24}, {21, 212, 21}, {24, 10, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     shown_.clear();
@@ -296,6 +312,111 @@ TEST_F(Messag, AppendingBreaksAtTheLastBlankThatFits) {
     if (!c.first.empty()) MSGPUT(c.first);
     for (const auto& [nblank, text] : c.appends) MSGATX(nblank, text);
     EXPECT_EQ(TakeLines(), c.expected);
+  }
+}
+
+// No delivered line is wider than 79 columns, whatever the message and the
+// star column: each row builds one message and delivers it; every character
+// given arrives, in order, beside the star column, the blanks and the
+// marks of a broken line.
+TEST_F(Messag, NoDeliveredLineIsWiderThan79Columns) {
+  const std::string gamma =
+      "81 frequencies; a general gamma sea takes at most 60 (a co-spectrum: 60 for both variables together)";
+  const std::string word(150, 'w');
+  const std::string heading = "Interface file, heading 10.0: a response reference does not pair it with one frequency";
+  const struct {
+    const char* what;
+    int nstars;
+    std::function<std::string()> build;  // the characters it gives
+  } rows[] = {
+      {"the general gamma refusal", 5,
+       [&] {
+         MSGPUT("TO MANY FREQUENCIES  81");
+         MSGPUT("HEAVE at 180.0 holds");
+         MSGATX(1, gamma);
+         MSGPUT("The moments of the general gamma spectrum GG are not formed");
+         return "TO MANY FREQUENCIES  81HEAVE at 180.0 holds" + gamma +
+                "The moments of the general gamma spectrum GG are not formed";
+       }},
+      {"a long text put", 5,
+       [&] {
+         MSGPUT(gamma + " " + gamma);
+         return gamma + gamma;
+       }},
+      {"a text of a line's columns put", 5,
+       [&] {
+         MSGPUT(std::string(80, 'x'));
+         return std::string(80, 'x');
+       }},
+      {"words of a line's columns put", 5,
+       [&] {
+         const std::string words = gamma.substr(0, 80);
+         MSGPUT(words);
+         return words;
+       }},
+      {"a long text appended to a long line", 5,
+       [&] {
+         MSGPUT(std::string(70, 'x'));
+         MSGATX(1, gamma + " " + gamma);
+         return std::string(70, 'x') + gamma + gamma;
+       }},
+      {"a word longer than a line appended", 5,
+       [&] {
+         MSGPUT("head");
+         MSGATX(1, word + " tail");
+         return "head" + word + "tail";
+       }},
+      {"numbers appended to a long line", 5,
+       [&] {
+         MSGPUT(std::string(72, 'n'));
+         MSGAIN(1, 123456);
+         MSGADP(1, 1.5, "Pretty", 0);
+         return std::string(72, 'n') + "1234561.5";
+       }},
+      {"the lines of a list", 5,
+       [&] {
+         std::string all;
+         for (int i = 0; i < 30; ++i) {
+           MSGPLN(heading, 2);
+           all += heading;
+         }
+         return all;
+       }},
+      {"ten stars", 10,
+       [&] {
+         MSGPUT("HEAVE at 180.0 holds");
+         MSGATX(1, gamma);
+         MSGPUT(gamma);
+         return "HEAVE at 180.0 holds" + gamma + gamma;
+       }},
+      {"no stars", 0,
+       [&] {
+         MSGPUT(gamma + " " + gamma);
+         MSGATX(1, gamma);
+         return gamma + gamma + gamma;
+       }},
+  };
+  const auto kept = [](const std::string& text, bool marks) {
+    std::string k;
+    for (char c : text)
+      if (c != ' ' && c != '\n' && (!marks || (c != '*' && c != '&'))) k += c;
+    return k;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Init(6, row.nstars, std::min(row.nstars, 2));
+    MSGDSU(std::min(row.nstars, 2));
+    shown_.clear();
+    const std::string given = row.build();
+    MSGUSE(2);
+    EXPECT_EQ(TakeReports(), "");
+    std::string delivered;
+    for (const Shown& s : shown_) {
+      delivered += s.text;
+      std::istringstream lines(s.text);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_EQ(kept(delivered, true), kept(given, false)) << delivered;
   }
 }
 

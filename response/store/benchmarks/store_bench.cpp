@@ -92,7 +92,7 @@ void BM_GETTRD(benchmark::State& state) {
   Db();
   const int records = static_cast<int>(state.range(0));
   const std::string name = "RV" + std::to_string(records);
-  float frq[201], rea[201], ima[201];
+  float frq[resp::kMaxFrequencies], rea[resp::kMaxFrequencies], ima[resp::kMaxFrequencies];
   for (auto _ : state) {
     int n = 0, st = 0;
     GETTRD(name, static_cast<float>(records - 1), 0.0f, n, frq, rea, ima, st);
