@@ -181,7 +181,10 @@ class Session {
     if (!WaitFor([&] { return Viewable("Menu Assign") && Window("K-factors..."); }, "the Assign pull-down"))
       return false;
     Click(Where(Window("K-factors...")));
-    return WaitFor([&] { return Viewable(kKFactors) && Window(" Cancel "); }, "the K-factors dialog");
+    // Shown where the log places it, the pull-down gone: a click at once
+    // finds its buttons.
+    return WaitFor([&] { return Window(" Cancel ") && AtLoggedPlace(kKFactors) && !Viewable("Menu Assign"); },
+                   "the K-factors dialog");
   }
   static constexpr const char* kKFactors = "Assign K-factors to Elements";
 
@@ -448,6 +451,16 @@ class Session {
   }
   // True when a top-level X window named TITLE is shown.
   bool Viewable(const std::string& title) const { return TopNamed(title) != 0; }
+  // True when the top-level X window named TITLE is shown where the window
+  // log last placed it.
+  bool AtLoggedPlace(const std::string& title) const {
+    const ::Window w = TopNamed(title);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!w || !XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child)) return false;
+    const Box b = Where(Window(title));
+    return x == b.x && y == b.y;
+  }
   // The pixels of the desktop box B, row by row (0xRRGGBB).
   std::vector<unsigned long> Pixels(const Box& b) const {
     std::vector<unsigned long> v;

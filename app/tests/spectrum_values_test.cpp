@@ -350,7 +350,8 @@ TEST(SpectrumValues, ANarrowPeakIsRefusedOrFormedRight) {
     numbers[(*m)[2]] = std::stoi((*m)[1]);
   const std::regex refused(
       R"(under wave spectrum (\w+):\s+the frequency range 0\.02 to 30 rad/s gives m0 \S+ on its 201 grid points\s+and (\S+) on a finer grid)");
-  for (std::sregex_iterator m(r.out.begin(), r.out.end(), refused), end; m != end; ++m)
+  const std::string flowed = Flowed(r.out);
+  for (std::sregex_iterator m(flowed.begin(), flowed.end(), refused), end; m != end; ++m)
     finer[(*m)[1]] = std::stod((*m)[2]);
   const size_t table = r.out.rfind("Number  Response");
   ASSERT_NE(table, std::string::npos) << r.out;

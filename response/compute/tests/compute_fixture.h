@@ -259,6 +259,13 @@ class ComputeDatabase : public ::testing::Test {
 
   static bool Said(const std::string& text) { return test_stub::Captured(text); }
   static const std::vector<std::string>& Lines() { return test_stub::CapturedLines(); }
+  // The captured lines joined by blanks: a message's text as one, wherever
+  // the message module broke it.
+  static std::string Flowed() {
+    std::string text;
+    for (const std::string& l : test_stub::CapturedLines()) text += l + " ";
+    return text;
+  }
 
   vtest::TempDir dir_{"respc"};
   int last_dir_ = 1;

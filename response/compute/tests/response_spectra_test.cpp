@@ -464,19 +464,16 @@ TEST_F(ResponseSpectra, TheGridCheckMeasuresTheResponseOnAFinerGrid) {
     }
     // The refusal names both m0s: the grid's, far from the integral, and
     // the finer grid's, near it.
-    std::string line;
-    for (const std::string& l : test_stub::CapturedLines())
-      if (l.find("the frequency range") != std::string::npos) line = l;
+    const std::string line = Flowed();
     const std::size_t at = line.find(" gives m0 ");
     ASSERT_NE(at, std::string::npos) << line;
     const double on_grid = std::strtod(line.c_str() + at + 10, nullptr);
     EXPECT_NEAR(on_grid, grid, 2e-3 * grid) << line;
     EXPECT_GT(std::fabs(on_grid - fine), 0.2 * fine) << line;
-    std::string next;
-    for (const std::string& l : test_stub::CapturedLines())
-      if (l.rfind("and ", 0) == 0) next = l;
-    const double finer = std::strtod(next.c_str() + 4, nullptr);
-    EXPECT_NEAR(finer, fine, 0.01 * fine) << next;
+    const std::size_t and_at = line.find(" grid points and ", at);
+    ASSERT_NE(and_at, std::string::npos) << line;
+    const double finer = std::strtod(line.c_str() + and_at + 17, nullptr);
+    EXPECT_NEAR(finer, fine, 0.01 * fine) << line;
     EXPECT_TRUE(Said("cannot resolve it. No result is formed from it"));
   }
 }
@@ -588,15 +585,13 @@ TEST_F(ResponseSpectra, TheGridCheckTakesTheSpectrumFromItsOwnDefinition) {
       EXPECT_NEAR(r * r / 16, m0, 1e-4 * m0);
       continue;
     }
-    std::string grid_line, finer_line;
-    for (const std::string& l : test_stub::CapturedLines()) {
-      if (l.find(" gives m0 ") != std::string::npos) grid_line = l;
-      if (l.rfind("and ", 0) == 0) finer_line = l;
-    }
-    const std::size_t at = grid_line.find(" gives m0 ");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NEAR(std::strtod(grid_line.c_str() + at + 10, nullptr), c.m0, 1e-3 * c.m0) << grid_line;
-    EXPECT_NEAR(std::strtod(finer_line.c_str() + 4, nullptr), c.finer, 1e-3 * c.finer) << finer_line;
+    const std::string text = Flowed();
+    const std::size_t at = text.find(" gives m0 ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NEAR(std::strtod(text.c_str() + at + 10, nullptr), c.m0, 1e-3 * c.m0) << text;
+    const std::size_t and_at = text.find(" grid points and ", at);
+    ASSERT_NE(and_at, std::string::npos) << text;
+    EXPECT_NEAR(std::strtod(text.c_str() + and_at + 17, nullptr), c.finer, 1e-3 * c.finer) << text;
   }
 }
 
