@@ -48,6 +48,7 @@
 
 #include "database/ds.h"
 #include "database/ds_internal.h"
+#include "runtime/system/files.h"
 #include "runtime/system/units.h"
 
 namespace db {
@@ -128,16 +129,6 @@ bool ClearMarks(int fd) {
 
 // Whether FD is open for reading and writing.
 bool OpenForWriting(int fd) { return fd >= 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR; }
-
-void SyncDirOf(const std::string& path) {
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir.assign(1, '.');
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 
 std::int64_t RecordsOf(int fd) {
   struct stat st {};
@@ -262,7 +253,7 @@ int FlushJournal(DbFile& f) {
   CrashPoint();
   if (::fsync(f.journal_fd) != 0) return rt::kIoWriteError;
   if (f.journal_entry_unsynced) {
-    SyncDirOf(f.journal_path);
+    rt::SyncDirectoryOf(f.journal_path);
     f.journal_entry_unsynced = false;
   }
   return 0;
@@ -275,7 +266,7 @@ void DropJournal(DbFile& f) {
     ::close(f.journal_fd);
     f.journal_fd = -1;
     ::unlink(f.journal_path.c_str());
-    SyncDirOf(f.journal_path);
+    rt::SyncDirectoryOf(f.journal_path);
   }
   f.journal_entry_unsynced = false;
   f.journaled.clear();
@@ -333,7 +324,7 @@ int RewriteJournal(DbFile& f, std::int64_t baseline, Keep keep) {
     ::unlink(tmp.c_str());
     return rt::kIoWriteError;
   }
-  SyncDirOf(f.journal_path);
+  rt::SyncDirectoryOf(f.journal_path);
   ::close(f.journal_fd);
   f.journal_fd = fd;
   f.journal_end = end;
@@ -541,7 +532,7 @@ std::string KeepJournalAside(const std::string& jpath) {
     std::error_code ec;
     if (std::filesystem::exists(aside, ec) || ec) continue;
     if (std::rename(jpath.c_str(), aside.c_str()) != 0) return {};
-    SyncDirOf(aside);
+    rt::SyncDirectoryOf(aside);
     return aside;
   }
   return {};
@@ -670,7 +661,7 @@ Recovered RecoverFromJournal(const std::string& path, int fd) {
       if (!applied && empty && pending) r.emptied = jpath;
       pending = pending && !applied;
       ::unlink(jpath.c_str());
-      SyncDirOf(jpath);
+      rt::SyncDirectoryOf(jpath);
     } else {
       const std::string aside = KeepJournalAside(jpath);
       r.kept.push_back(aside.empty() ? jpath : aside);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/system/failures.h"
+#include "runtime/system/files.h"
 #include "runtime/system/output.h"
 #include "runtime/text/wf_text.h"
 #include "ui/env.h"
@@ -339,17 +340,6 @@ std::string MarkedTail(const std::string& tail, long saved) {
   return marked.insert(first, note);
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 // Writes the file REAL anew through a new file beside it that then takes
 // its place whole (a process killed on the way leaves the old file): its
 // first KEEP bytes and then TAIL. Empty, or the reason it failed.
@@ -365,10 +355,10 @@ std::string Rewrite(const std::string& real, long long keep, const std::string& 
   for (long long left = keep; ok && left > 0;) {
     const ssize_t n = ::read(in, buf.data(), static_cast<size_t>(std::min<long long>(left, buf.size())));
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0 && WriteAll(out, buf.data(), static_cast<size_t>(n));
+    ok = n > 0 && rt::WriteAll(out, buf.data(), static_cast<size_t>(n));
     left -= n;
   }
-  ok = ok && WriteAll(out, tail.data(), tail.size()) && ::fsync(out) == 0;
+  ok = ok && rt::WriteAll(out, tail.data(), tail.size()) && ::fsync(out) == 0;
   ok = ok && std::rename(fresh.c_str(), real.c_str()) == 0;
   const std::string why = ok ? std::string() : std::strerror(errno != 0 ? errno : EIO);
   if (in >= 0) ::close(in);
@@ -377,11 +367,7 @@ std::string Rewrite(const std::string& real, long long keep, const std::string& 
     ::unlink(fresh.c_str());
     return why;
   }
-  const std::string dir = std::filesystem::path(real).parent_path().string();
-  if (const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
+  rt::SyncDirectoryOf(real);
   return {};
 }
 

@@ -94,19 +94,6 @@ std::vector<std::string> MatchingFiles(const std::string& dir, const std::string
   return names;
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 // Appends the whole content of SOURCE to the open FD.
 bool CopyInto(int fd, const std::string& source) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -269,6 +256,27 @@ std::string StatusDisplayArgs() {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir.assign(1, '.');
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
 
 std::string NativePath(std::string_view path) {
   std::string s;

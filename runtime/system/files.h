@@ -16,6 +16,7 @@
 // block that the caller frees (WfStrFree); "none" is a null result.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,12 @@ int RenameFileStatus(std::string_view from, std::string_view to);
 
 // "*", "?"/"&" and "*.*" matching of one file name, as described above.
 bool FileNameMatch(std::string_view pattern, std::string_view name);
+
+// Writes the N bytes at P to FD whole (again after an interrupt); false when
+// a write fails or writes nothing.
+bool WriteAll(int fd, const char* p, size_t n);
+// Makes the directory entries of the folder of PATH durable (fsync).
+void SyncDirectoryOf(const std::string& path);
 
 namespace files {
 // Forgets the scratch prefix, the echo flag and the batch names.
